@@ -1,0 +1,47 @@
+// What the window manager needs from a display: a grid of cells to show,
+// input to read, and a bell. The terminal driver (ncurses) and the
+// headless driver (tests) implement it; nothing else touches the terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/screen.h"
+#include "display/input_event.h"
+
+namespace platform {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual int Columns() const = 0;
+  virtual int Rows() const = 0;
+
+  // Shows `screen` (the whole screen, Columns() x Rows() cells). The driver
+  // sends only what changed since the last call.
+  virtual void Present(const Screen& screen) = 0;
+
+  // A descriptor that becomes readable when ReadInput may have something;
+  // the message loop blocks on it together with its own wake-up descriptor.
+  virtual int WaitFd() const = 0;
+
+  // Appends every input event that is ready; never blocks.
+  virtual void ReadInput(std::vector<InputEvent>& out) = 0;
+
+  virtual void Bell() = 0;
+
+  // Gives the terminal back as it was (also called on a fatal signal, so it
+  // must be safe to call twice).
+  virtual void Shutdown() = 0;
+};
+
+// The display of this process: the one a test installed, else the terminal.
+Display& CurrentDisplay();
+// Installs `display` in place of the terminal (tests, before WinInitialize).
+void InstallDisplay(std::unique_ptr<Display> display);
+// Ends the display (WinTerminate); a later CurrentDisplay() opens a new one.
+void ReleaseDisplay();
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The model of what is on screen: a grid of cells, each a character and the
+// role it plays. Drivers choose colours and attributes for a role.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+enum class Role : uint8_t {
+  Desktop,
+  Window,         // dialog or message box background and static text
+  Border,         // frame and group box lines
+  Title,          // title bar of an inactive window
+  TitleActive,    // title bar of the active window
+  Field,          // entry field
+  FieldFocused,
+  Button,         // push button, radio button
+  ButtonFocused,
+  Icon,           // message box icon
+  WindowList,     // bottom line
+  WindowListActive,
+  Notice,         // "terminal too small" line
+};
+
+struct Cell {
+  char32_t ch = U' ';
+  Role role = Role::Desktop;
+  bool mnemonic = false;  // the letter marked by "~"
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  int cols = 0;
+  int rows = 0;
+  std::vector<Cell> cells;
+  bool caretVisible = false;
+  int caretX = 0;
+  int caretY = 0;
+
+  void Resize(int c, int r) {
+    cols = c;
+    rows = r;
+    cells.assign(static_cast<size_t>(c) * static_cast<size_t>(r), Cell{});
+  }
+  Cell& At(int x, int y) { return cells[static_cast<size_t>(y) * cols + x]; }
+  const Cell& At(int x, int y) const { return cells[static_cast<size_t>(y) * cols + x]; }
+};
+
+}  // namespace platform

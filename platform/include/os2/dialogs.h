@@ -1,0 +1,140 @@
+/* Dialogs, their items, the system's control messages and message boxes. */
+#ifndef OS2_DIALOGS_H
+#define OS2_DIALOGS_H
+
+#include "os2/base.h"
+
+/* Dialog command ids. */
+#define DID_OK 1
+#define DID_CANCEL 2
+#define DID_ERROR 0xffff
+
+/* Frame styles and frame creation flags. */
+#define FS_ICON 0x00000001L
+#define FS_ACCELTABLE 0x00000002L
+#define FS_SHELLPOSITION 0x00000004L
+#define FS_TASKLIST 0x00000008L
+#define FS_NOBYTEALIGN 0x00000010L
+#define FS_NOMOVEWITHOWNER 0x00000020L
+#define FS_SYSMODAL 0x00000040L
+#define FS_DLGBORDER 0x00000080L
+#define FS_BORDER 0x00000100L
+#define FS_SCREENALIGN 0x00000200L
+#define FS_MOUSEALIGN 0x00000400L
+#define FS_SIZEBORDER 0x00000800L
+
+#define FCF_TITLEBAR 0x00000001L
+#define FCF_SYSMENU 0x00000002L
+#define FCF_MENU 0x00000004L
+#define FCF_SIZEBORDER 0x00000008L
+#define FCF_MINBUTTON 0x00000010L
+#define FCF_MAXBUTTON 0x00000020L
+
+/* Entry field styles and messages. */
+#define ES_LEFT 0x00000000L
+#define ES_CENTER 0x00000001L
+#define ES_RIGHT 0x00000002L
+#define ES_AUTOSCROLL 0x00000004L
+#define ES_MARGIN 0x00000008L
+#define ES_AUTOTAB 0x00000010L
+#define ES_READONLY 0x00000020L
+
+#define EM_QUERYCHANGED 0x0140
+#define EM_QUERYSEL 0x0141
+#define EM_SETSEL 0x0142
+#define EM_SETTEXTLIMIT 0x0143
+
+/* Button styles and messages. */
+#define BS_PUSHBUTTON 0L
+#define BS_CHECKBOX 1L
+#define BS_AUTOCHECKBOX 2L
+#define BS_RADIOBUTTON 3L
+#define BS_AUTORADIOBUTTON 4L
+#define BS_3STATE 5L
+#define BS_AUTO3STATE 6L
+#define BS_USERBUTTON 7L
+#define BS_PRIMARYSTYLES 0x000fL
+#define BS_HELP 0x0100L
+#define BS_SYSCOMMAND 0x0200L
+#define BS_DEFAULT 0x0400L
+#define BS_NOPOINTERFOCUS 0x0800L
+#define BS_NOBORDER 0x1000L
+#define BS_NOCURSORSELECT 0x2000L
+#define BS_AUTOSIZE 0x4000L
+
+#define BM_CLICK 0x0120
+#define BM_QUERYCHECKINDEX 0x0121
+#define BM_QUERYHILITE 0x0122
+#define BM_SETHILITE 0x0123
+#define BM_QUERYCHECK 0x0124
+#define BM_SETCHECK 0x0125
+#define BM_SETDEFAULT 0x0126
+
+/* Static styles. */
+#define SS_TEXT 0x0001L
+#define SS_GROUPBOX 0x0002L
+
+#define DT_LEFT 0x00000000L
+#define DT_QUERYEXTENT 0x00000002L
+#define DT_UNDERSCORE 0x00000010L
+#define DT_STRIKEOUT 0x00000020L
+#define DT_TEXTATTRS 0x00000040L
+#define DT_EXTERNALLEADING 0x00000080L
+#define DT_CENTER 0x00000100L
+#define DT_RIGHT 0x00000200L
+#define DT_TOP 0x00000000L
+#define DT_VCENTER 0x00000400L
+#define DT_BOTTOM 0x00000800L
+#define DT_HALFTONE 0x00001000L
+#define DT_MNEMONIC 0x00002000L
+#define DT_WORDBREAK 0x00004000L
+
+/* Message box styles and results. */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
+#define MB_YESNO 0x0004
+#define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+#define MB_NOICON 0x0000
+#define MB_CUANOTIFICATION 0x0000
+#define MB_ICONQUESTION 0x0010
+#define MB_ICONEXCLAMATION 0x0020
+#define MB_CUAWARNING 0x0020
+#define MB_ICONASTERISK 0x0030
+#define MB_ICONHAND 0x0040
+#define MB_CUACRITICAL 0x0040
+#define MB_ERROR MB_ICONHAND
+#define MB_DEFBUTTON1 0x0000
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_MOVEABLE 0x4000
+
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
+#define MBID_YES 6
+#define MBID_NO 7
+#define MBID_HELP 8
+#define MBID_ENTER 9
+#define MBID_ERROR 0xffff
+
+HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                         ULONG idDlg, PVOID pCreateParams);
+ULONG APIENTRY WinProcessDlg(HWND hwndDlg);
+BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult);
+MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id);
+MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1,
+                                   MPARAM mp2);
+LONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                             ULONG idWindow, ULONG flStyle);
+
+#endif

@@ -1,0 +1,148 @@
+/* Windows, message queues and messages of the Presentation Manager. */
+#ifndef OS2_WINDOWS_H
+#define OS2_WINDOWS_H
+
+#include "os2/base.h"
+
+#define HWND_DESKTOP ((HWND)1)
+#define HWND_OBJECT ((HWND)2)
+#define HWND_TOP ((HWND)3)
+#define HWND_BOTTOM ((HWND)4)
+
+/* Window classes of the system's controls. */
+#define WC_FRAME ((PSZ)(uintptr_t)0xffff0001L)
+#define WC_BUTTON ((PSZ)(uintptr_t)0xffff0003L)
+#define WC_STATIC ((PSZ)(uintptr_t)0xffff0005L)
+#define WC_ENTRYFIELD ((PSZ)(uintptr_t)0xffff0006L)
+
+/* Window styles. */
+#define WS_VISIBLE 0x80000000L
+#define WS_DISABLED 0x40000000L
+#define WS_CLIPCHILDREN 0x20000000L
+#define WS_CLIPSIBLINGS 0x10000000L
+#define WS_PARENTCLIP 0x08000000L
+#define WS_SAVEBITS 0x04000000L
+#define WS_SYNCPAINT 0x02000000L
+#define WS_GROUP 0x00010000L
+#define WS_TABSTOP 0x00020000L
+
+/* Window words. */
+#define QWL_USER 0
+
+/* Messages. */
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_ENABLE 0x0004
+#define WM_SHOW 0x0005
+#define WM_SETFOCUS 0x000f
+#define WM_COMMAND 0x0020
+#define WM_CONTROL 0x0030
+#define WM_SETWINDOWPARAMS 0x0026
+#define WM_QUERYWINDOWPARAMS 0x0027
+#define WM_QUIT 0x002a
+#define WM_APPTERMINATENOTIFY 0x002e
+#define WM_PAINT 0x0023
+#define WM_CHAR 0x007a
+#define WM_BUTTON1DOWN 0x0071
+#define WM_BUTTON1UP 0x0072
+#define WM_BUTTON1CLICK 0x0075
+#define WM_INITDLG 0x003b
+#define WM_MATCHMNEMONIC 0x0040
+#define WM_USER 0x1000
+
+/* Command sources in mp2 of WM_COMMAND. */
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_OTHER 0
+
+/* Key flags in the low word of mp1 of WM_CHAR. */
+#define KC_NONE 0x0000
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+
+/* Virtual keys in the high word of mp2 of WM_CHAR. */
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_ESC 0x0f
+#define VK_SPACE 0x10
+#define VK_HOME 0x14
+#define VK_END 0x13
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_INSERT 0x1a
+#define VK_DELETE 0x1b
+#define VK_ENTER 0x1e
+#define VK_F6 0x25
+
+/* The alarm. */
+#define WA_WARNING 0
+#define WA_NOTE 1
+#define WA_ERROR 2
+
+/* One message as a queue holds it. */
+typedef struct _POINTL {
+  LONG x;
+  LONG y;
+} POINTL;
+typedef POINTL *PPOINTL;
+
+typedef struct _QMSG {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  ULONG time;
+  POINTL ptl;
+  ULONG reserved;
+} QMSG;
+typedef QMSG *PQMSG;
+
+/* Position and size of a window, also the initial place of a started program. */
+typedef struct _SWP {
+  ULONG fl;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  HWND hwndInsertBehind;
+  HWND hwnd;
+  ULONG ulReserved1;
+  ULONG ulReserved2;
+} SWP;
+typedef SWP *PSWP;
+
+HAB APIENTRY WinInitialize(ULONG flOptions);
+BOOL APIENTRY WinTerminate(HAB hab);
+HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg);
+BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);
+HAB APIENTRY WinQueryAnchorBlock(HWND hwnd);
+
+BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                        ULONG msgFilterLast);
+MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
+BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinDestroyWindow(HWND hwnd);
+BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
+
+ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
+LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
+HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
+
+#endif
