@@ -2,6 +2,7 @@
 #include "testing/call_log.h"
 
 #include <mutex>
+#include <utility>
 
 namespace platform::testing {
 namespace {
