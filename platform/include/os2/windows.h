@@ -28,6 +28,7 @@
 
 /* Window words. */
 #define QWL_USER 0
+#define QWP_USER 0
 
 /* Messages. */
 #define WM_NULL 0x0000
@@ -136,8 +137,12 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL APIENTRY WinDestroyWindow(HWND hwnd);
 BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
 
+/* The window word QWL_USER holds a pointer; the ULONG forms read and write
+   its low 32 bits, the pointer forms all of it. */
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
 LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
