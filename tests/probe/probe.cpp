@@ -1,1 +1,97 @@
-int main() { return 0; }
+// A program for tests to start: it writes down what it received (working
+// directory, arguments, environment, open descriptors, where its standard
+// streams lead, its process and session ids), then sleeps, then ends as
+// asked.
+//
+// Settings, read from its environment:
+//   QUINTREL_PROBE_REPORT    the report file (default ./probe-report.txt)
+//   QUINTREL_PROBE_SLEEP_MS  milliseconds to sleep after the report (0)
+//   QUINTREL_PROBE_SIGNAL    a signal number to raise at the end
+//   QUINTREL_PROBE_EXIT      the exit code otherwise (0)
+//
+// The report has one item a line: cwd=, argc=, arg<i>=, env= (one a
+// string), fd= (one an open descriptor), stdin=, stdout=, stderr= (what
+// each leads to), pid=, sid=. It is written to a temporary name and then
+// renamed, so a reader never sees half a report.
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string LinkTarget(const std::string& path) {
+  char buffer[4096];
+  ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+  if (n < 0) return "";
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::vector<int> OpenDescriptors() {
+  std::vector<int> fds;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return fds;
+  int own = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    int fd = atoi(entry->d_name);
+    if (fd != own) fds.push_back(fd);
+  }
+  closedir(dir);
+  return fds;
+}
+
+long Setting(const char* name, long fallback) {
+  const char* text = getenv(name);
+  return text != nullptr && text[0] != '\0' ? strtol(text, nullptr, 10) : fallback;
+}
+
+std::string Report(int argc, char** argv) {
+  std::string out;
+  char* cwd = getcwd(nullptr, 0);
+  out += "cwd=" + std::string(cwd ? cwd : "") + "\n";
+  free(cwd);
+  out += "argc=" + std::to_string(argc) + "\n";
+  for (int i = 0; i < argc; ++i) out += "arg" + std::to_string(i) + "=" + argv[i] + "\n";
+  for (char** env = environ; *env != nullptr; ++env) out += "env=" + std::string(*env) + "\n";
+  for (int fd : OpenDescriptors()) out += "fd=" + std::to_string(fd) + "\n";
+  out += "stdin=" + LinkTarget("/proc/self/fd/0") + "\n";
+  out += "stdout=" + LinkTarget("/proc/self/fd/1") + "\n";
+  out += "stderr=" + LinkTarget("/proc/self/fd/2") + "\n";
+  out += "pid=" + std::to_string(getpid()) + "\n";
+  out += "sid=" + std::to_string(getsid(0)) + "\n";
+  return out;
+}
+
+bool WriteReport(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".tmp." + std::to_string(getpid());
+  FILE* file = fopen(temporary.c_str(), "w");
+  if (file == nullptr) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = fclose(file) == 0 && ok;
+  return ok && rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* reportPath = getenv("QUINTREL_PROBE_REPORT");
+  WriteReport(reportPath != nullptr && reportPath[0] != '\0' ? reportPath : "probe-report.txt",
+              Report(argc, argv));
+  long sleepMs = Setting("QUINTREL_PROBE_SLEEP_MS", 0);
+  if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+  long signalNumber = Setting("QUINTREL_PROBE_SIGNAL", 0);
+  if (signalNumber > 0) {
+    signal(static_cast<int>(signalNumber), SIG_DFL);
+    raise(static_cast<int>(signalNumber));
+  }
+  return static_cast<int>(Setting("QUINTREL_PROBE_EXIT", 0));
+}

@@ -1,0 +1,27 @@
+// A start request of either start service turned into a running process:
+// program look-up, argument splitting, environment block, then the spawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/spawn.h"
+
+namespace platform::host {
+
+struct LaunchRequest {
+  const char* program = nullptr;      // the program text as given
+  const char* parameters = nullptr;   // the parameter text, or null
+  const char* environment = nullptr;  // an environment block, or null
+  std::string directory;              // host working directory
+};
+
+// Checks in this order: the parameters (ERROR_INVALID_PARAMETER for an
+// unclosed quote), the program (FindProgram), the directory
+// (ERROR_PATH_NOT_FOUND), then starts it (SpawnProgram).
+SpawnResult LaunchProgram(const LaunchRequest& request);
+
+// The strings of an environment block, up to its first empty string.
+std::vector<std::string> EnvironmentOfBlock(const char* block);
+
+}  // namespace platform::host

@@ -1,0 +1,16 @@
+// Applications started by WinStartApp: each a host process with a
+// window-list entry, known from its start until it ends.
+#pragma once
+
+#include "os2/base.h"
+
+namespace platform::shell {
+
+// Ends an application that a dry run made up, as if its process had ended
+// with `resultCode`. false when there is no such dry-run application.
+bool EndDryRunApp(HAPP happ, int resultCode);
+
+// The error id that WinStartApp sets for an error number of the start.
+ERRORID StartAppErrorOf(APIRET error);
+
+}  // namespace platform::shell

@@ -1,0 +1,60 @@
+// Start requests as the platform received them, for tests of the starters:
+// the records with copies of the texts they point to, and the drive and
+// directory current at the call. Also ways to make the next start fail, and
+// a dry run that records requests without starting processes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os2.h"
+
+namespace platform::testing {
+
+struct SessionStartRecord {
+  STARTDATA data;  // as received; its pointers compare by identity
+  std::optional<std::string> pgmTitle, pgmName, pgmInputs, termQ, iconFile;
+  std::optional<std::vector<std::string>> environment;  // the block's strings
+  ULONG currentDrive = 0;                               // 1 = A
+  std::string currentDir;                               // as DosQueryCurrentDir gives it
+};
+
+struct AppStartRecord {
+  PROGDETAILS details;  // as received
+  std::optional<std::string> title, executable, parameters, startupDir, icon;
+  std::optional<std::vector<std::string>> environment;
+  std::optional<std::string> params;  // the pszParams argument
+  const void* reserved = nullptr;
+  ULONG options = 0;
+  HWND notify = NULLHANDLE;
+  ULONG currentDrive = 0;
+  std::string currentDir;
+};
+
+// Every request since the last reset, oldest first, and the last one.
+std::vector<SessionStartRecord> SessionStartRequests();
+std::optional<SessionStartRecord> LastSessionStartRequest();
+std::vector<AppStartRecord> AppStartRequests();
+std::optional<AppStartRecord> LastAppStartRequest();
+
+// The next DosStartSession returns `code`. A failure code starts nothing;
+// ERROR_SMG_START_IN_BACKGROUND starts the program and fills both ids.
+void SetNextSessionStartResult(APIRET code);
+// The next WinStartApp starts nothing, returns 0 and sets `error` as the
+// last error of the calling thread's anchor block.
+void SetNextAppStartError(ERRORID error);
+
+// While on, a start that would succeed starts no process: the session or
+// application is made up (process ids from 0x40000000 upward, outside the
+// host's range), gets its window-list entry, and runs until the test ends
+// it with EndDryRunSession or EndDryRunApp, which report its end as a real
+// end would.
+void SetStartDryRun(bool on);
+bool EndDryRunSession(ULONG idSession, int resultCode);
+bool EndDryRunApp(HAPP happ, int resultCode);
+
+// Forgets the recorded requests, the pending results and the dry run.
+void ResetStartRequests();
+
+}  // namespace platform::testing
