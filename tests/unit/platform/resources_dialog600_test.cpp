@@ -1,0 +1,155 @@
+// The compiled launcher dialog, item by item, and what its styles make of
+// it: the groups and the tab order that the dialog manager derives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher.h"
+#include "os2.h"
+#include "resources/dialog_template.h"
+
+namespace {
+
+using platform::DialogItemTemplate;
+using platform::DialogTemplate;
+
+constexpr ULONG kFrame = 1, kButton = 3, kStatic = 5, kEntry = 6;
+constexpr USHORT kNoId = 0xffff;
+
+constexpr ULONG kEntryStyle = WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL;
+constexpr ULONG kTypeStyle = WS_VISIBLE | BS_NOCURSORSELECT | BS_AUTORADIOBUTTON;
+constexpr ULONG kPushStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr ULONG kLabelStyle = WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT | DT_TOP;
+
+struct ExpectedItem {
+  ULONG classAtom;
+  const char* text;
+  USHORT id;
+  SHORT x, y, cx, cy;
+  ULONG style;
+};
+
+const ExpectedItem kExpected[] = {
+    {kFrame, "QUINTREL", 600, 91, 60, 299, 148,
+     WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER | FS_SCREENALIGN},
+    {kEntry, "", 601, 6, 125, 161, 8, kEntryStyle},
+    {kEntry, "", 602, 6, 103, 161, 8, kEntryStyle},
+    {kEntry, "", 603, 6, 80, 161, 8, kEntryStyle},
+    {kEntry, "", 611, 6, 56, 161, 8, kEntryStyle},
+    {kStatic, "Type", kNoId, 175, 55, 116, 90, WS_VISIBLE | WS_GROUP | SS_GROUPBOX},
+    {kButton, "Presentation Manager", 604, 181, 126, 103, 10,
+     WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_NOCURSORSELECT | BS_AUTORADIOBUTTON},
+    {kButton, "OS/2 Window", 605, 181, 116, 93, 10, kTypeStyle},
+    {kButton, "OS/2 Fullscreen", 606, 181, 106, 93, 10, kTypeStyle},
+    {kButton, "DOS Window", 607, 181, 96, 93, 10, kTypeStyle},
+    {kButton, "DOS Fullscreen", 608, 181, 86, 93, 10, kTypeStyle},
+    {kButton, "Windows Seamless", 609, 181, 76, 93, 10, kTypeStyle},
+    {kButton, "Windows FullScreen", 610, 181, 66, 98, 10, kTypeStyle},
+    {kStatic, "Foreground", kNoId, 176, 27, 104, 24, WS_VISIBLE | SS_GROUPBOX},
+    {kButton, "No", 614, 187, 31, 24, 10, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+    {kButton, "Yes", 615, 225, 31, 29, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON},
+    {kButton, "~Run", 1, 4, 6, 51, 14, kPushStyle},
+    {kButton, "~Clear", 2, 61, 6, 51, 14, kPushStyle},
+    {kButton, "~Exit", 616, 118, 6, 51, 14, kPushStyle},
+    {kStatic, "Program", kNoId, 4, 136, 35, 8, kLabelStyle},
+    {kStatic, "Parameters", kNoId, 4, 114, 48, 8, kLabelStyle},
+    {kStatic, "Startup Directory", kNoId, 4, 91, 72, 8, kLabelStyle},
+    {kStatic, "Environment Variables", kNoId, 4, 67, 94, 8, kLabelStyle},
+    {kStatic, "", kNoId, 4, 26, 165, 24, WS_VISIBLE | WS_GROUP | SS_GROUPBOX},
+    {kButton, "DosStartSession", 612, 11, 31, 81, 10,
+     WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_NOCURSORSELECT | BS_AUTORADIOBUTTON},
+    {kButton, "WinStartApp", 613, 97, 31, 65, 10, kTypeStyle},
+};
+
+class LauncherDialogTemplate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_ = platform::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER);
+    ASSERT_NE(dialog_, nullptr);
+  }
+  const DialogItemTemplate& Item(size_t i) const { return dialog_->items[i]; }
+
+  // The ids of the items that each group holds, a group running from one
+  // WS_GROUP item up to the next.
+  std::vector<std::vector<USHORT>> Groups() const {
+    std::vector<std::vector<USHORT>> groups;
+    for (size_t i = 1; i < dialog_->itemCount; ++i) {
+      if (groups.empty() || (Item(i).style & WS_GROUP)) groups.emplace_back();
+      groups.back().push_back(Item(i).id);
+    }
+    return groups;
+  }
+
+  const DialogTemplate* dialog_ = nullptr;
+};
+
+TEST_F(LauncherDialogTemplate, EveryItemAsLaidDown) {
+  ASSERT_EQ(dialog_->itemCount, std::size(kExpected));
+  for (size_t i = 0; i < std::size(kExpected); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i) + " \"" + kExpected[i].text + "\"");
+    const ExpectedItem& want = kExpected[i];
+    const DialogItemTemplate& got = Item(i);
+    EXPECT_EQ(got.classAtom, want.classAtom);
+    ASSERT_NE(got.text, nullptr);
+    EXPECT_STREQ(got.text, want.text);
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.cx, want.cx);
+    EXPECT_EQ(got.cy, want.cy);
+    EXPECT_EQ(got.style, want.style)
+        << std::hex << "got 0x" << got.style << ", want 0x" << want.style;
+    EXPECT_EQ(got.frameFlags, i == 0 ? FCF_TITLEBAR : 0u);
+  }
+}
+
+TEST_F(LauncherDialogTemplate, DialogProperties) {
+  EXPECT_EQ(dialog_->id, static_cast<ULONG>(DLG_LAUNCHER));
+  EXPECT_EQ(dialog_->codepage, 437);
+  EXPECT_EQ(dialog_->focusItem, 0xffff);
+  // The frame has a title bar and nothing else: no system menu, no
+  // minimize, maximize or sizing.
+  EXPECT_EQ(Item(0).frameFlags, static_cast<ULONG>(FCF_TITLEBAR));
+  // The push buttons are not default buttons.
+  for (USHORT id : {DID_OK, DID_CANCEL, DID_EXIT}) {
+    for (size_t i = 1; i < dialog_->itemCount; ++i) {
+      if (Item(i).id == id) {
+        EXPECT_EQ(Item(i).style & BS_DEFAULT, 0u) << "id " << id;
+      }
+    }
+  }
+}
+
+TEST_F(LauncherDialogTemplate, GroupsFollowTheGroupStyle) {
+  const std::vector<std::vector<USHORT>> want = {
+      {601, 602, 603, 611},
+      {kNoId},                                     // "Type" group box
+      {604, 605, 606, 607, 608, 609, 610, kNoId},  // the "Foreground" box falls in here
+      {614, 615, 1, 2, 616},
+      {kNoId},
+      {kNoId},
+      {kNoId},
+      {kNoId},
+      {kNoId},  // the unnamed group box
+      {612, 613},
+  };
+  EXPECT_EQ(Groups(), want);
+}
+
+TEST_F(LauncherDialogTemplate, TabStopsInTemplateOrder) {
+  std::vector<USHORT> tabStops;
+  for (size_t i = 1; i < dialog_->itemCount; ++i)
+    if (Item(i).style & WS_TABSTOP) tabStops.push_back(Item(i).id);
+  const std::vector<USHORT> want = {601, 602, 603, 611, 604, 614, 615, 1, 2, 616, 612};
+  EXPECT_EQ(tabStops, want);
+}
+
+TEST(FindDialogTemplate, OnlyTheProgramsOwnResources) {
+  EXPECT_NE(platform::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER), nullptr);
+  EXPECT_EQ(platform::FindDialogTemplate(NULLHANDLE, 601), nullptr);
+  EXPECT_EQ(platform::FindDialogTemplate(NULLHANDLE, 0), nullptr);
+  EXPECT_EQ(platform::FindDialogTemplate(static_cast<HMODULE>(1), DLG_LAUNCHER), nullptr);
+}
+
+}  // namespace
