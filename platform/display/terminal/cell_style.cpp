@@ -1,0 +1,46 @@
+// Role looks turned into ncurses attributes and colour pairs; pair n+1
+// belongs to the role with value n.
+#include "display/terminal/cell_style.h"
+
+#include "display/terminal/role_look.h"
+
+namespace platform::terminal {
+
+namespace {
+
+attr_t CursesAttributes(uint8_t attributes) {
+  attr_t result = A_NORMAL;
+  if (attributes & kBold) result |= A_BOLD;
+  if (attributes & kReverse) result |= A_REVERSE;
+  if (attributes & kUnderline) result |= A_UNDERLINE;
+  if (attributes & kDim) result |= A_DIM;
+  return result;
+}
+
+}  // namespace
+
+void CellStyles::Init(bool colour) {
+  for (int i = 0; i < kRoles; ++i) {
+    RoleLook look = LookOf(static_cast<Role>(i), colour);
+    styles_[i].attributes = CursesAttributes(look.attributes);
+    styles_[i].pair = 0;
+    if (!colour) continue;
+    short pair = static_cast<short>(i + 1);
+    if (init_pair(pair, static_cast<short>(look.fg), static_cast<short>(look.bg)) == OK)
+      styles_[i].pair = pair;
+  }
+}
+
+const CellStyle& CellStyles::For(Role role) const {
+  int index = static_cast<int>(role);
+  if (index < 0 || index >= kRoles) index = 0;
+  return styles_[index];
+}
+
+CellStyle CellStyles::ForCell(const Cell& cell) const {
+  CellStyle style = For(cell.role);
+  if (cell.mnemonic) style.attributes |= CursesAttributes(kMnemonicAttribute);
+  return style;
+}
+
+}  // namespace platform::terminal

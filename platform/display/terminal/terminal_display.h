@@ -1,0 +1,47 @@
+// The terminal display: the screen model drawn with ncurses, keyboard and
+// mouse read from the terminal, and the terminal given back as it was on
+// every way out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "display/terminal/cell_style.h"
+#include "display/terminal/input_wait.h"
+#include "display/terminal/terminal_open.h"
+
+namespace platform::terminal {
+
+class TerminalDisplay final : public Display {
+ public:
+  // Opens the terminal; nullptr, with the reason in `error`, when it cannot.
+  static std::unique_ptr<TerminalDisplay> Open(std::string& error);
+  ~TerminalDisplay() override;
+
+  int Columns() const override;
+  int Rows() const override;
+  void Present(const Screen& screen) override;
+  int WaitFd() const override;
+  void ReadInput(std::vector<InputEvent>& out) override;
+  void Bell() override;
+  void Shutdown() override;
+
+ private:
+  TerminalDisplay() = default;
+  bool Start(std::string& error);
+  void DrawCell(int x, int y, const Cell& cell);
+  void PlaceCaret(const Screen& screen);
+  bool NoticeResize();
+
+  TerminalConnection connection_;
+  WakePipe resizePipe_;
+  std::unique_ptr<InputWait> wait_;
+  CellStyles styles_;
+  Screen shown_;            // what the terminal shows now
+  bool repaintAll_ = true;  // the terminal's contents are not known
+  bool caretVisible_ = false;
+  bool open_ = false;
+};
+
+}  // namespace platform::terminal
