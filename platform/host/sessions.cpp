@@ -63,10 +63,11 @@ void EndSession(ULONG id, int resultCode) {
     g_sessions.erase(it);
     g_ids.Give(id);
   }
-  RemoveProgramSwitchEntry(session.hsw);
+  // The entry goes last: once it is gone, the end has been reported.
   if (session.hasTermQ && session.related == SSF_RELATED_CHILD)
     WriteTerminationElement(session.termQ, static_cast<USHORT>(id),
                             static_cast<USHORT>(resultCode));
+  RemoveProgramSwitchEntry(session.hsw);
 }
 
 // Starts the process (or makes one up in a dry run) and enters the session.

@@ -45,10 +45,11 @@ void EndApp(HAPP happ, int resultCode) {
     g_apps.erase(it);
     g_handles.Give(happ);
   }
-  host::RemoveProgramSwitchEntry(app.hsw);
+  // The entry goes last: once it is gone, the end has been posted.
   if (app.notifyEnd)
     pm::PostSystemMsg(app.notify, WM_APPTERMINATENOTIFY, MPFROMLONG(happ),
                       MPFROMLONG(static_cast<LONG>(resultCode)));
+  host::RemoveProgramSwitchEntry(app.hsw);
 }
 
 // The host directory to start in: the startup directory on the drives, or
