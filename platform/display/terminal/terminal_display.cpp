@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +50,7 @@ bool TerminalDisplay::Start(std::string& error) {
   ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved,
                      TerminalResetBytes(connection_));
   open_ = true;
+  owner_ = getpid();
   static bool exitHookInstalled = false;
   if (!exitHookInstalled) exitHookInstalled = std::atexit(ShutdownAtExit) == 0;
   g_open = this;
@@ -144,6 +146,9 @@ void TerminalDisplay::Shutdown() {
   if (!open_) return;
   open_ = false;
   if (g_open == this) g_open = nullptr;
+  // A child forked by this process (one that exits without exec) must not
+  // take the terminal away from its parent.
+  if (getpid() != owner_) return;
   DisarmTerminalRestore();
   CloseTerminal(connection_);
   RemoveTerminalSignals();

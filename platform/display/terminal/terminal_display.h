@@ -42,6 +42,7 @@ class TerminalDisplay final : public Display {
   bool repaintAll_ = true;  // the terminal's contents are not known
   bool caretVisible_ = false;
   bool open_ = false;
+  int owner_ = 0;  // the process that opened the terminal
 };
 
 }  // namespace platform::terminal

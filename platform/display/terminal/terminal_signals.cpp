@@ -30,6 +30,7 @@ std::atomic<int> g_resizeFd{-1};
 
 // The armed restore. Written only while disarmed.
 std::atomic<bool> g_armed{false};
+pid_t g_owner = 0;  // a child forked by the process leaves the terminal alone
 int g_ttyFd = -1;
 int g_modesFd = -1;
 termios g_saved = {};
@@ -115,6 +116,7 @@ void RemoveTerminalSignals() {
 
 void ArmTerminalRestore(int ttyFd, int modesFd, const termios& saved, std::string_view reset) {
   g_armed.store(false);
+  g_owner = getpid();
   g_ttyFd = ttyFd;
   g_modesFd = modesFd;
   g_saved = saved;
@@ -126,6 +128,7 @@ void ArmTerminalRestore(int ttyFd, int modesFd, const termios& saved, std::strin
 void DisarmTerminalRestore() { g_armed.store(false); }
 
 void RestoreTerminalNow() {
+  if (getpid() != g_owner) return;
   if (!g_armed.exchange(false)) return;
   WriteAll(g_ttyFd, g_reset, g_resetLength);
   while (tcsetattr(g_modesFd, TCSADRAIN, &g_saved) != 0 && errno == EINTR) {

@@ -22,7 +22,8 @@ void RemoveTerminalSignals();
 void ArmTerminalRestore(int ttyFd, int modesFd, const termios& saved, std::string_view reset);
 // Disarms it once the terminal has been restored the ordinary way.
 void DisarmTerminalRestore();
-// Performs the armed restore once; safe inside a signal handler.
+// Performs the armed restore once, in the process that armed it (not in a
+// child forked since); safe inside a signal handler.
 void RestoreTerminalNow();
 
 }  // namespace platform::terminal

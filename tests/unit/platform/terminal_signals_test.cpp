@@ -147,6 +147,26 @@ TEST(TerminalSignals, RestoreHappensOnceAndNotAfterDisarming) {
   EXPECT_EQ(disarmed.written, "");
 }
 
+TEST(TerminalSignals, AForkedChildLeavesTheTerminalAlone) {
+  termios none = {};
+  ChildResult child = RunChild([&](int out) {
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(out, -1, none, kReset);
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      RestoreTerminalNow();
+      raise(SIGTERM);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(grandchild, &status, 0);
+    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 3);
+  });
+  ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WEXITSTATUS(child.status), 0) << "the forked child did not die of its signal";
+  EXPECT_EQ(child.written, "") << "a forked child restored its parent's terminal";
+}
+
 TEST(TerminalSignals, RemovedHandlersLeaveTheSignalToItsOldAction) {
   termios none = {};
   ChildResult child = RunChild([&](int out) {
