@@ -1,0 +1,64 @@
+// The default handling of the controls, and the table of their classes.
+#include <cctype>
+
+#include "controls/control_messages.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+
+namespace platform::controls {
+
+MRESULT DefControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  pm::Window* w = pm::FindWindow(hwnd);
+  if (w == nullptr) return nullptr;
+  switch (msg) {
+    case WM_SETWINDOWPARAMS:
+      w->text = mp1 != nullptr ? static_cast<const char*>(mp1) : "";
+      pm::Invalidate();
+      return MRFROMSHORT(TRUE);
+    case WM_CHAR:
+      // Keys a control does not use go to its owner (the dialog navigates).
+      if (w->owner != NULLHANDLE && w->owner != HWND_DESKTOP)
+        return pm::SendMsg(w->owner, msg, mp1, mp2);
+      return nullptr;
+    case WM_SETFOCUS:
+      pm::Invalidate();
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+char MnemonicOf(const char* text) {
+  for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+    if (*p != '~') continue;
+    unsigned char next = static_cast<unsigned char>(p[1]);
+    if (next == '~') {
+      ++p;
+      continue;
+    }
+    return static_cast<char>(next);
+  }
+  return 0;
+}
+
+}  // namespace platform::controls
+
+namespace platform::pm {
+
+PFNWP ClassProcedure(ULONG classAtom) {
+  switch (classAtom) {
+    case 1:
+      return controls::FrameProc;
+    case 3:
+      return controls::ButtonProc;
+    case 5:
+      return controls::StaticProc;
+    case 6:
+      return controls::EntryFieldProc;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace platform::pm

@@ -1,0 +1,37 @@
+// Messages and codes by which the dialog manager asks a control about
+// itself, as the system's controls answer them.
+#pragma once
+
+#include "os2/dialogs.h"
+#include "os2/windows.h"
+
+namespace platform::controls {
+
+// WM_QUERYDLGCODE: what kind of dialog item a window is.
+inline constexpr ULONG kWmQueryDlgCode = 0x003a;
+inline constexpr ULONG kDlgcEntryField = 0x0001;
+inline constexpr ULONG kDlgcButton = 0x0002;
+inline constexpr ULONG kDlgcRadioButton = 0x0004;
+inline constexpr ULONG kDlgcStatic = 0x0008;
+inline constexpr ULONG kDlgcPushButton = 0x0020;
+
+// WM_CONTROL notification of a button the user selected.
+inline constexpr USHORT kBnClicked = 1;
+
+// A static control that shows a message box's icon.
+inline constexpr ULONG kSsIcon = 0x0003;
+
+// The window procedures of the controls.
+MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// What every control does with the messages it leaves alone: keeps its
+// text, and hands keys it does not use to its owner (the dialog).
+MRESULT DefControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The letter that "~" marks in `text`, or 0.
+char MnemonicOf(const char* text);
+
+}  // namespace platform::controls

@@ -1,0 +1,96 @@
+// Loading a dialog from its template: the frame, then each item as a child
+// window in template order, then WM_INITDLG; WinLoadDlg.
+#include <cmath>
+
+#include "dialog/dialog_manager.h"
+#include "pm/messages.h"
+#include "pm/window_manager.h"
+#include "testing/call_log.h"
+
+namespace platform::dialog {
+namespace {
+
+int Units(double value, double per) { return static_cast<int>(std::lround(value / per)); }
+
+HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
+  pm::WindowSpec spec;
+  spec.classAtom = 1;
+  spec.proc = proc;
+  spec.parent = HWND_DESKTOP;
+  spec.owner = owner;
+  spec.id = item.id;
+  // Shown once WM_INITDLG is done.
+  spec.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
+  spec.frameFlags = item.frameFlags;
+  spec.text = item.text != nullptr ? item.text : "";
+  // The client area in cells, and one cell of border all round.
+  spec.rect.cx = Units(item.cx, 4) + 2;
+  spec.rect.cy = Units(item.cy, 8) + 2;
+  (void)parent;
+  HWND hwnd = pm::CreateWindow(spec);
+  if (pm::Window* w = pm::FindWindow(hwnd)) {
+    w->isDialog = true;
+    w->anchorX = Units(item.x, 4);
+    w->anchorBottom = Units(item.y, 8);
+  }
+  return hwnd;
+}
+
+void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
+  pm::WindowSpec spec;
+  spec.classAtom = item.classAtom;
+  spec.parent = frame;
+  spec.owner = frame;
+  spec.id = item.id;
+  spec.style = item.style;
+  spec.text = item.text != nullptr ? item.text : "";
+  spec.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
+  pm::CreateWindow(spec);
+}
+
+}  // namespace
+
+pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy) {
+  pm::Rect r;
+  r.x = Units(x, 4);
+  r.y = Units(dialogCy - (y + cy), 8);
+  r.cx = std::max(1, Units(cx, 4));
+  r.cy = std::max(1, Units(cy, 8));
+  return r;
+}
+
+HWND LoadDialog(const DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc, PVOID params) {
+  if (tmpl.itemCount == 0 || tmpl.items == nullptr) return NULLHANDLE;
+  const DialogItemTemplate& frameItem = tmpl.items[0];
+  HWND frame = CreateFrame(frameItem, parent, owner, proc);
+  if (frame == NULLHANDLE) return NULLHANDLE;
+  for (size_t i = 1; i < tmpl.itemCount; ++i) CreateItem(frame, tmpl.items[i], frameItem.cy);
+  HWND focusItem = NULLHANDLE;
+  if (tmpl.focusItem != 0xffff && tmpl.focusItem >= 1 && tmpl.focusItem < tmpl.itemCount)
+    focusItem = ItemFromId(frame, tmpl.items[tmpl.focusItem].id);
+  MRESULT handled = pm::SendMsg(frame, WM_INITDLG, MPFROMHWND(focusItem), params);
+  pm::Window* w = pm::FindWindow(frame);
+  if (w == nullptr) return NULLHANDLE;
+  if (w->dismissed) return frame;
+  // A procedure that returns TRUE has set the focus itself.
+  if (LONGFROMMR(handled) == 0) {
+    HWND target = focusItem != NULLHANDLE ? focusItem : FirstTabStop(frame);
+    pm::SetFocus(target != NULLHANDLE ? target : frame);
+  }
+  if ((frameItem.style & WS_VISIBLE) != 0) {
+    pm::ShowWindow(frame, true);
+    pm::Activate(frame);
+  }
+  return frame;
+}
+
+}  // namespace platform::dialog
+
+HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                         ULONG idDlg, PVOID pCreateParams) {
+  PLATFORM_LOG_CALL("WinLoadDlg", hwndParent, hwndOwner, reinterpret_cast<void*>(pfnDlgProc), hmod,
+                    idDlg, pCreateParams);
+  const platform::DialogTemplate* tmpl = platform::FindDialogTemplate(hmod, idDlg);
+  if (tmpl == nullptr) return NULLHANDLE;
+  return platform::dialog::LoadDialog(*tmpl, hwndParent, hwndOwner, pfnDlgProc, pCreateParams);
+}

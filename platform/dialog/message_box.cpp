@@ -1,0 +1,189 @@
+// WinMessageBox: a small dialog built on the fly (icon, wrapped text, a row
+// of buttons), centred over the desktop and run in its own modal loop. It
+// is owned by the desktop, so every other window stays usable meanwhile.
+// Escape closes a box with Cancel where it has a Cancel button, and with
+// its only button where it has one; otherwise Escape does nothing.
+#include "dialog/message_box.h"
+
+#include <algorithm>
+
+#include "controls/control_messages.h"
+#include "controls/wrap_text.h"
+#include "dialog/dialog_manager.h"
+#include "pm/canvas.h"
+#include "pm/messages.h"
+#include "pm/thread_state.h"
+#include "pm/window_manager.h"
+#include "testing/call_log.h"
+
+namespace platform::dialog {
+namespace {
+
+constexpr int kMaxTextColumns = 56;
+
+struct BoxButton {
+  const char* label;
+  USHORT id;
+};
+
+struct BoxRecord : pm::ControlState {
+  std::string text;
+  ULONG style = 0;
+  std::vector<BoxButton> buttons;
+};
+
+std::vector<BoxButton> ButtonsFor(ULONG style) {
+  switch (style & 0x000f) {
+    case MB_OKCANCEL:
+      return {{"~OK", MBID_OK}, {"~Cancel", MBID_CANCEL}};
+    case MB_RETRYCANCEL:
+      return {{"~Retry", MBID_RETRY}, {"~Cancel", MBID_CANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{"~Abort", MBID_ABORT}, {"~Retry", MBID_RETRY}, {"~Ignore", MBID_IGNORE}};
+    case MB_YESNO:
+      return {{"~Yes", MBID_YES}, {"~No", MBID_NO}};
+    case MB_YESNOCANCEL:
+      return {{"~Yes", MBID_YES}, {"~No", MBID_NO}, {"~Cancel", MBID_CANCEL}};
+    case MB_CANCEL:
+      return {{"~Cancel", MBID_CANCEL}};
+    case MB_ENTER:
+      return {{"~Enter", MBID_ENTER}};
+    case MB_ENTERCANCEL:
+      return {{"~Enter", MBID_ENTER}, {"~Cancel", MBID_CANCEL}};
+    default:
+      return {{"~OK", MBID_OK}};
+  }
+}
+
+const char* IconFor(ULONG style) {
+  switch (style & 0x00f0) {
+    case MB_ICONHAND:
+      return " X ";
+    case MB_ICONEXCLAMATION:
+      return " ! ";
+    case MB_ICONQUESTION:
+      return " ? ";
+    case MB_ICONASTERISK:
+      return " i ";
+    default:
+      return nullptr;
+  }
+}
+
+BoxRecord* RecordOf(HWND box) {
+  pm::Window* w = pm::FindWindow(box);
+  return w == nullptr ? nullptr : dynamic_cast<BoxRecord*>(w->control.get());
+}
+
+ULONG EscapeResult(const BoxRecord& record) {
+  for (const auto& b : record.buttons)
+    if (b.id == MBID_CANCEL) return MBID_CANCEL;
+  return record.buttons.size() == 1 ? record.buttons[0].id : 0;
+}
+
+MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_COMMAND) return DefDlgProc(hwnd, msg, mp1, mp2);
+  BoxRecord* record = RecordOf(hwnd);
+  if (record == nullptr) return nullptr;
+  ULONG result = SHORT1FROMMP(mp1);
+  if (SHORT1FROMMP(mp2) == CMDSRC_ACCELERATOR && result == DID_CANCEL) {
+    result = EscapeResult(*record);
+    if (result == 0) return nullptr;
+  }
+  Dismiss(hwnd, result);
+  return nullptr;
+}
+
+HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string& text,
+                 pm::Rect rect) {
+  pm::WindowSpec spec;
+  spec.classAtom = atom;
+  spec.parent = box;
+  spec.owner = box;
+  spec.id = id;
+  spec.style = style | WS_VISIBLE;
+  spec.text = text;
+  spec.rect = rect;
+  return pm::CreateWindow(spec);
+}
+
+HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) {
+  auto buttons = ButtonsFor(style);
+  const char* icon = IconFor(style);
+  int iconCols = icon != nullptr ? pm::TextColumns(icon) + 1 : 0;
+  int textCols = std::min(kMaxTextColumns, std::max(1, pm::TextColumns(text)));
+  auto lines = controls::WrapText(text, textCols);
+  int rows = std::max<int>(1, static_cast<int>(lines.size()));
+  int buttonCols = 0;
+  for (const auto& b : buttons) buttonCols += pm::TextColumns(b.label, true) + 4 + 2;
+  buttonCols -= 2;
+  int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
+  int clientRows = rows + 4;
+
+  pm::WindowSpec spec;
+  spec.classAtom = 1;
+  spec.proc = BoxProc;
+  spec.parent = HWND_DESKTOP;
+  spec.owner = HWND_DESKTOP;
+  spec.style = FS_DLGBORDER;
+  spec.frameFlags = FCF_TITLEBAR;
+  spec.text = caption;
+  spec.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
+  HWND box = pm::CreateWindow(spec);
+  pm::Window* w = pm::FindWindow(box);
+  if (w == nullptr) return NULLHANDLE;
+  w->isDialog = true;
+  w->centred = true;
+  auto record = std::make_unique<BoxRecord>();
+  record->text = text;
+  record->style = style;
+  record->buttons = buttons;
+  w->control = std::move(record);
+
+  if (icon != nullptr)
+    CreateChild(box, 5, 0xffff, WS_GROUP | controls::kSsIcon, icon,
+                pm::Rect{1, 1, iconCols - 1, 1});
+  CreateChild(box, 5, 0xffff, WS_GROUP | SS_TEXT | DT_WORDBREAK, text,
+              pm::Rect{1 + iconCols, 1, textCols, rows});
+  int x = (clientCols - buttonCols) / 2;
+  bool first = true;
+  for (const auto& b : buttons) {
+    int cols = pm::TextColumns(b.label, true) + 4;
+    ULONG bstyle = WS_TABSTOP | BS_PUSHBUTTON | (first ? WS_GROUP : 0);
+    CreateChild(box, 3, b.id, bstyle, b.label, pm::Rect{x, rows + 2, cols, 1});
+    x += cols + 2;
+    first = false;
+  }
+  return box;
+}
+
+}  // namespace
+
+std::vector<OpenBox> OpenMessageBoxes() {
+  std::vector<OpenBox> out;
+  auto order = pm::ZOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    pm::Window* w = pm::FindWindow(*it);
+    BoxRecord* record = RecordOf(*it);
+    if (w == nullptr || record == nullptr || !pm::IsVisible(*it)) continue;
+    out.push_back(OpenBox{*it, w->text, record->text, record->style});
+  }
+  return out;
+}
+
+}  // namespace platform::dialog
+
+ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                             ULONG idWindow, ULONG flStyle) {
+  PLATFORM_LOG_CALL("WinMessageBox", hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle);
+  using namespace platform;
+  HWND box = dialog::BuildBox(pszText != nullptr ? pszText : "",
+                              pszCaption != nullptr ? pszCaption : "", flStyle);
+  if (box == NULLHANDLE) return MBID_ERROR;
+  pm::ShowWindow(box, true);
+  pm::Activate(box);
+  pm::SetFocus(dialog::FirstTabStop(box));
+  ULONG result = dialog::RunModal(box);
+  pm::DestroyWindow(box);
+  return result == DID_ERROR ? MBID_ERROR : result;
+}

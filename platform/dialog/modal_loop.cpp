@@ -1,0 +1,53 @@
+// The modal loop of a dialog: WinProcessDlg and WinDismissDlg.
+#include "dialog/dialog_manager.h"
+#include "pm/messages.h"
+#include "pm/window_manager.h"
+#include "testing/call_log.h"
+
+namespace platform::dialog {
+
+ULONG RunModal(HWND hwnd) {
+  pm::Window* w = pm::FindWindow(hwnd);
+  if (w == nullptr) return DID_ERROR;
+  if (!w->dismissed) {
+    pm::ShowWindow(hwnd, true);
+    pm::Activate(hwnd);
+  }
+  while (!w->dismissed) {
+    QMSG msg{};
+    if (!pm::GetMessage(msg)) {
+      // WM_QUIT ends the dialog as if it had been dismissed with an error.
+      if ((w = pm::FindWindow(hwnd)) != nullptr) Dismiss(hwnd, DID_ERROR);
+      break;
+    }
+    pm::DispatchMessage(msg);
+    w = pm::FindWindow(hwnd);
+    if (w == nullptr) return DID_ERROR;
+  }
+  w = pm::FindWindow(hwnd);
+  if (w == nullptr) return DID_ERROR;
+  // Ready to be run again; the window stays until it is destroyed.
+  w->dismissed = false;
+  return w->result;
+}
+
+bool Dismiss(HWND hwnd, ULONG result) {
+  pm::Window* w = pm::FindWindow(hwnd);
+  if (w == nullptr) return false;
+  w->dismissed = true;
+  w->result = result;
+  pm::ShowWindow(hwnd, false);
+  return true;
+}
+
+}  // namespace platform::dialog
+
+ULONG APIENTRY WinProcessDlg(HWND hwndDlg) {
+  PLATFORM_LOG_CALL("WinProcessDlg", hwndDlg);
+  return platform::dialog::RunModal(hwndDlg);
+}
+
+BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult) {
+  PLATFORM_LOG_CALL("WinDismissDlg", hwndDlg, usResult);
+  return platform::dialog::Dismiss(hwndDlg, usResult) ? TRUE : FALSE;
+}

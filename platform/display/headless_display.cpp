@@ -1,0 +1,143 @@
+// The headless display.
+#include "display/headless_display.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+std::atomic<HeadlessDisplay*> g_current{nullptr};
+
+void Signal(int fd) {
+  uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+}
+
+void Clear(int fd) {
+  uint64_t count;
+  [[maybe_unused]] ssize_t n = read(fd, &count, sizeof count);
+}
+
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay(int cols, int rows)
+    : cols_(cols), rows_(rows), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  g_current = this;
+  pm::SetIdleHook(this);
+}
+
+HeadlessDisplay::~HeadlessDisplay() {
+  HeadlessDisplay* self = this;
+  if (g_current.compare_exchange_strong(self, nullptr)) pm::SetIdleHook(nullptr);
+  if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+int HeadlessDisplay::Columns() const {
+  std::lock_guard lock(mutex_);
+  return cols_;
+}
+
+int HeadlessDisplay::Rows() const {
+  std::lock_guard lock(mutex_);
+  return rows_;
+}
+
+void HeadlessDisplay::Present(const Screen& screen) {
+  std::lock_guard lock(mutex_);
+  screen_ = screen;
+}
+
+void HeadlessDisplay::ReadInput(std::vector<InputEvent>& out) {
+  std::lock_guard lock(mutex_);
+  while (!input_.empty()) {
+    out.push_back(std::move(input_.front()));
+    input_.pop_front();
+  }
+  Clear(wakeFd_);
+}
+
+void HeadlessDisplay::Bell() {
+  std::lock_guard lock(mutex_);
+  ++bells_;
+}
+
+bool HeadlessDisplay::RunNextAction() {
+  std::function<void()> action;
+  {
+    std::lock_guard lock(mutex_);
+    if (actions_.empty()) return false;
+    action = std::move(actions_.front());
+    actions_.pop_front();
+  }
+  action();
+  return true;
+}
+
+int HeadlessDisplay::IdleLimitMillis() const {
+  std::lock_guard lock(mutex_);
+  return idleLimitMillis_;
+}
+
+void HeadlessDisplay::IdleLimitReached() {
+  std::lock_guard lock(mutex_);
+  idleLimitReached_ = true;
+  std::fprintf(stderr,
+               "headless display: a message loop waited %d ms with nothing scripted; "
+               "ending it\n",
+               idleLimitMillis_);
+}
+
+void HeadlessDisplay::Inject(InputEvent event) {
+  std::lock_guard lock(mutex_);
+  input_.push_back(std::move(event));
+  Signal(wakeFd_);
+}
+
+void HeadlessDisplay::Resize(int cols, int rows) {
+  std::lock_guard lock(mutex_);
+  cols_ = cols;
+  rows_ = rows;
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::Resize;
+  input_.push_back(ev);
+  Signal(wakeFd_);
+}
+
+void HeadlessDisplay::AddAction(std::function<void()> action) {
+  std::lock_guard lock(mutex_);
+  actions_.push_back(std::move(action));
+}
+
+void HeadlessDisplay::SetIdleLimit(int millis) {
+  std::lock_guard lock(mutex_);
+  idleLimitMillis_ = millis;
+}
+
+Screen HeadlessDisplay::LastScreen() const {
+  std::lock_guard lock(mutex_);
+  return screen_;
+}
+
+int HeadlessDisplay::Bells() const {
+  std::lock_guard lock(mutex_);
+  return bells_;
+}
+
+bool HeadlessDisplay::IdleLimitWasReached() const {
+  std::lock_guard lock(mutex_);
+  return idleLimitReached_;
+}
+
+size_t HeadlessDisplay::PendingActions() const {
+  std::lock_guard lock(mutex_);
+  return actions_.size();
+}
+
+HeadlessDisplay* CurrentHeadlessDisplay() { return g_current.load(); }
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// A display without a terminal, for tests: input is injected, the screen
+// is kept in memory, and a script of actions runs whenever the message loop
+// would otherwise block.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "display/display.h"
+#include "pm/idle_hook.h"
+
+namespace platform {
+
+class HeadlessDisplay : public Display, public pm::IdleHook {
+ public:
+  HeadlessDisplay(int cols, int rows);
+  ~HeadlessDisplay() override;
+
+  int Columns() const override;
+  int Rows() const override;
+  void Present(const Screen& screen) override;
+  int WaitFd() const override { return wakeFd_; }
+  void ReadInput(std::vector<InputEvent>& out) override;
+  void Bell() override;
+  void Shutdown() override {}
+
+  bool RunNextAction() override;
+  int IdleLimitMillis() const override;
+  void IdleLimitReached() override;
+
+  // Safe from any thread.
+  void Inject(InputEvent event);
+  void Resize(int cols, int rows);
+  void AddAction(std::function<void()> action);
+  void SetIdleLimit(int millis);
+
+  Screen LastScreen() const;
+  int Bells() const;
+  bool IdleLimitWasReached() const;
+  size_t PendingActions() const;
+
+ private:
+  mutable std::mutex mutex_;
+  int cols_;
+  int rows_;
+  int wakeFd_ = -1;
+  std::deque<InputEvent> input_;
+  std::deque<std::function<void()>> actions_;
+  Screen screen_;
+  int bells_ = 0;
+  int idleLimitMillis_ = 5000;
+  bool idleLimitReached_ = false;
+};
+
+// The headless display installed now, or nullptr.
+HeadlessDisplay* CurrentHeadlessDisplay();
+
+}  // namespace platform

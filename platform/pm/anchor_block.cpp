@@ -1,0 +1,84 @@
+// Anchor blocks: WinInitialize and WinTerminate, and each anchor block's
+// last error.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "display/display.h"
+#include "os2/windows.h"
+#include "os2/winerrors.h"
+#include "pm/last_error.h"
+#include "pm/thread_state.h"
+#include "testing/call_log.h"
+
+namespace platform::pm {
+namespace {
+
+std::mutex g_mutex;
+std::map<HAB, ERRORID> g_lastErrors;
+std::atomic<HAB> g_nextHab{1};
+bool g_displayOwned = false;  // under g_mutex
+
+}  // namespace
+
+ThreadState& CurrentThread() {
+  thread_local ThreadState state;
+  return state;
+}
+
+TID CurrentTid() { return static_cast<TID>(syscall(SYS_gettid)); }
+
+void SetLastErrorOfCurrentThread(ERRORID id) {
+  HAB hab = CurrentThread().hab;
+  if (hab == NULLHANDLE) return;
+  std::lock_guard lock(g_mutex);
+  g_lastErrors[hab] = id;
+}
+
+}  // namespace platform::pm
+
+using platform::pm::CurrentThread;
+
+HAB APIENTRY WinInitialize(ULONG flOptions) {
+  PLATFORM_LOG_CALL("WinInitialize", flOptions);
+  auto& thread = CurrentThread();
+  if (thread.hab != NULLHANDLE) return thread.hab;
+  thread.hab = platform::pm::g_nextHab++;
+  std::lock_guard lock(platform::pm::g_mutex);
+  platform::pm::g_lastErrors[thread.hab] = 0;
+  if (!platform::pm::g_displayOwned) {
+    platform::pm::g_displayOwned = true;
+    thread.opensDisplay = true;
+  }
+  return thread.hab;
+}
+
+BOOL APIENTRY WinTerminate(HAB hab) {
+  PLATFORM_LOG_CALL("WinTerminate", hab);
+  auto& thread = CurrentThread();
+  if (hab == NULLHANDLE || hab != thread.hab) return FALSE;
+  if (thread.hmq != NULLHANDLE) WinDestroyMsgQueue(thread.hmq);
+  thread.hab = NULLHANDLE;
+  bool release = thread.opensDisplay;
+  thread.opensDisplay = false;
+  {
+    std::lock_guard lock(platform::pm::g_mutex);
+    platform::pm::g_lastErrors.erase(hab);
+    if (release) platform::pm::g_displayOwned = false;
+  }
+  if (release) platform::ReleaseDisplay();
+  return TRUE;
+}
+
+ERRORID APIENTRY WinGetLastError(HAB hab) {
+  PLATFORM_LOG_CALL("WinGetLastError", hab);
+  std::lock_guard lock(platform::pm::g_mutex);
+  auto it = platform::pm::g_lastErrors.find(hab);
+  if (it == platform::pm::g_lastErrors.end()) return 0;
+  // Reading the last error clears it, as on the system.
+  return std::exchange(it->second, 0);
+}

@@ -1,0 +1,43 @@
+// A canvas that a window paints itself on: coordinates relative to the
+// window's top-left cell, everything outside the window (or off the
+// screen) clipped away.
+#pragma once
+
+#include <string_view>
+
+#include "display/screen.h"
+#include "pm/window.h"
+
+namespace platform::pm {
+
+class Canvas {
+ public:
+  // `area` is the window's rectangle in screen cells; nothing is drawn
+  // outside `clip` (the parent's client area) either.
+  Canvas(Screen& screen, Rect area, Rect clip) : screen_(screen), area_(area), clip_(clip) {}
+
+  int Width() const { return area_.cx; }
+  int Height() const { return area_.cy; }
+
+  void Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
+  void Fill(Role role);
+  void FillRow(int y, Role role);
+  // Draws a box of lines around the rectangle (x, y, cx, cy).
+  void Box(int x, int y, int cx, int cy, Role role);
+  // Writes text (UTF-8; bytes that are not UTF-8 stand for themselves) and
+  // returns the columns used. With `mnemonics`, "~" marks the next letter.
+  int Text(int x, int y, std::string_view text, Role role, bool mnemonics = false);
+  void SetCaret(int x, int y);
+
+ private:
+  Screen& screen_;
+  Rect area_;
+  Rect clip_;
+};
+
+// Decodes one character of `text` at `pos`, advancing `pos`.
+char32_t DecodeChar(std::string_view text, size_t& pos);
+// The number of columns that `text` takes (one a character).
+int TextColumns(std::string_view text, bool mnemonics = false);
+
+}  // namespace platform::pm

@@ -1,0 +1,189 @@
+// The compositor: places the top-level windows on the screen, has every
+// window paint itself onto a canvas in z-order, adds the window-list line
+// at the bottom and hands the screen to the display.
+#include "pm/compositor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "display/display.h"
+#include "pm/canvas.h"
+#include "pm/thread_state.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+#include "shell/switch_list_line.h"
+
+namespace platform::pm {
+namespace {
+
+std::atomic<bool> g_dirty{true};
+std::mutex g_uiMutex;
+std::weak_ptr<MessageQueue> g_uiQueue;  // the queue of the thread that composes
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.cx, b.x + b.cx), y1 = std::min(a.y + a.cy, b.y + b.cy);
+  return Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The screen rectangle of a window's client area: a frame's lies inside its
+// border; other windows have no border of their own.
+Rect ClientArea(const Window& w) {
+  int x, y;
+  ScreenOrigin(w.hwnd, x, y);
+  if (w.classAtom == 1)
+    return Rect{x + 1, y + 1, std::max(0, w.rect.cx - 2), std::max(0, w.rect.cy - 2)};
+  return Rect{x, y, w.rect.cx, w.rect.cy};
+}
+
+void Place(Window& w, int cols, int desktopRows) {
+  int x, y;
+  if (w.centred) {
+    x = (cols - w.rect.cx) / 2;
+    y = (desktopRows - w.rect.cy) / 2;
+  } else {
+    x = w.anchorX;
+    y = desktopRows - w.anchorBottom - w.rect.cy;
+  }
+  // Moved only as far as needed to be fully visible.
+  x = std::max(0, std::min(x, cols - w.rect.cx));
+  y = std::max(0, std::min(y, desktopRows - w.rect.cy));
+  w.rect.x = x;
+  w.rect.y = y;
+}
+
+void PaintTree(Screen& screen, Window& w, Rect clip) {
+  if ((w.style & WS_VISIBLE) == 0) return;
+  int x, y;
+  ScreenOrigin(w.hwnd, x, y);
+  Rect area{x, y, w.rect.cx, w.rect.cy};
+  Canvas canvas(screen, area, clip);
+  if (w.classProc != nullptr) w.classProc(w.hwnd, WM_PAINT, MPFROMP(&canvas), nullptr);
+  Rect inner = Intersect(clip, ClientArea(w));
+  std::vector<HWND> kids = w.children;
+  for (HWND kid : kids)
+    if (Window* k = FindWindow(kid)) PaintTree(screen, *k, inner);
+}
+
+void PaintNotice(Screen& screen, int needCols, int needRows) {
+  std::string notice = "Terminal too small: " + std::to_string(needCols) + " x " +
+                       std::to_string(needRows) + " needed";
+  Canvas canvas(screen, Rect{0, 0, screen.cols, 1}, Rect{0, 0, screen.cols, screen.rows});
+  canvas.FillRow(0, Role::Notice);
+  canvas.Text(0, 0, notice, Role::Notice);
+}
+
+void PaintWindowList(Screen& screen) {
+  int row = screen.rows - 1;
+  Rect line{0, row, screen.cols, 1};
+  Canvas canvas(screen, line, line);
+  canvas.FillRow(0, Role::WindowList);
+  int x = 0;
+  for (const auto& entry : platform::shell::SwitchListLine()) {
+    Role role = entry.active ? Role::WindowListActive : Role::WindowList;
+    x += canvas.Text(x, 0, " " + entry.title + " ", role);
+    ++x;
+  }
+}
+
+}  // namespace
+
+void Invalidate() { g_dirty = true; }
+
+void RequestRedraw() {
+  g_dirty = true;
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard lock(g_uiMutex);
+    queue = g_uiQueue.lock();
+  }
+  QMSG wake{};
+  wake.msg = WM_NULL;
+  if (queue) queue->PostSystem(wake);
+}
+
+void ComposeIfDirty() {
+  if (g_dirty.exchange(false)) ComposeNow();
+}
+
+void ComposeNow() {
+  g_dirty = false;
+  {
+    std::lock_guard lock(g_uiMutex);
+    g_uiQueue = CurrentThread().queue;
+  }
+  Display& display = CurrentDisplay();
+  Screen screen;
+  screen.Resize(std::max(0, display.Columns()), std::max(0, display.Rows()));
+  if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
+  int desktopRows = screen.rows - 1;
+  int needCols = 0, needRows = 0;
+  std::vector<HWND> order = ZOrder();
+  for (HWND hwnd : order) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || !IsVisible(hwnd) || w->centred) continue;
+    needCols = std::max(needCols, w->rect.cx);
+    needRows = std::max(needRows, w->rect.cy + 1);
+  }
+  if (screen.cols < needCols || screen.rows < needRows) {
+    PaintNotice(screen, needCols, needRows);
+  } else {
+    Rect desktop{0, 0, screen.cols, desktopRows};
+    for (HWND hwnd : order) {
+      Window* w = FindWindow(hwnd);
+      if (w == nullptr || !IsVisible(hwnd)) continue;
+      Place(*w, screen.cols, desktopRows);
+      PaintTree(screen, *w, desktop);
+    }
+  }
+  PaintWindowList(screen);
+  display.Present(screen);
+}
+
+void ScreenOrigin(HWND hwnd, int& x, int& y) {
+  x = y = 0;
+  Window* w = FindWindow(hwnd);
+  if (w == nullptr) return;
+  x = w->rect.x;
+  y = w->rect.y;
+  if (w->parent == HWND_DESKTOP) return;
+  Window* parent = FindWindow(w->parent);
+  if (parent == nullptr) return;
+  Rect client = ClientArea(*parent);
+  x += client.x;
+  y += client.y;
+}
+
+namespace {
+
+// The deepest visible child of `w` at the cell, skipping static texts and
+// group boxes, which let clicks through to the window beneath.
+HWND ChildAt(Window& w, int x, int y) {
+  for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
+    Window* k = FindWindow(*it);
+    if (k == nullptr || (k->style & WS_VISIBLE) == 0 || k->classAtom == 5) continue;
+    int kx, ky;
+    ScreenOrigin(k->hwnd, kx, ky);
+    if (!Rect{kx, ky, k->rect.cx, k->rect.cy}.Contains(x, y)) continue;
+    HWND deeper = ChildAt(*k, x, y);
+    return deeper != NULLHANDLE ? deeper : k->hwnd;
+  }
+  return NULLHANDLE;
+}
+
+}  // namespace
+
+HWND WindowAt(int x, int y) {
+  std::vector<HWND> order = ZOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Window* w = FindWindow(*it);
+    if (w == nullptr || !IsVisible(*it) || !w->rect.Contains(x, y)) continue;
+    HWND child = ChildAt(*w, x, y);
+    return child != NULLHANDLE ? child : w->hwnd;
+  }
+  return NULLHANDLE;
+}
+
+}  // namespace platform::pm

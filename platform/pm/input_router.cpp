@@ -1,0 +1,147 @@
+// From display input to messages.
+#include "pm/input_router.h"
+
+#include <deque>
+#include <vector>
+
+#include "display/display.h"
+#include "pm/messages.h"
+#include "pm/thread_state.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+
+namespace platform::pm {
+namespace {
+
+struct InputState {
+  std::deque<InputEvent> pending;
+  std::string lastKeyText;
+};
+
+InputState& State() {
+  thread_local InputState state;
+  return state;
+}
+
+USHORT VirtualKey(Key key) {
+  switch (key) {
+    case Key::Tab:
+      return VK_TAB;
+    case Key::BackTab:
+      return VK_BACKTAB;
+    case Key::Enter:
+      return VK_NEWLINE;
+    case Key::Escape:
+      return VK_ESC;
+    case Key::Backspace:
+      return VK_BACKSPACE;
+    case Key::Delete:
+      return VK_DELETE;
+    case Key::Insert:
+      return VK_INSERT;
+    case Key::Home:
+      return VK_HOME;
+    case Key::End:
+      return VK_END;
+    case Key::Left:
+      return VK_LEFT;
+    case Key::Right:
+      return VK_RIGHT;
+    case Key::Up:
+      return VK_UP;
+    case Key::Down:
+      return VK_DOWN;
+    case Key::F6:
+      return VK_F6;
+    default:
+      return 0;
+  }
+}
+
+bool KeyMessage(const InputEvent& ev, QMSG& out) {
+  HWND target = Focus();
+  if (target == NULLHANDLE) target = ActiveWindow();
+  if (target == NULLHANDLE) return false;
+  USHORT flags = 0;
+  USHORT ch = 0;
+  USHORT vk = VirtualKey(ev.key);
+  if (ev.key == Key::Char) {
+    if (ev.text.empty()) return false;
+    flags |= KC_CHAR;
+    ch = static_cast<unsigned char>(ev.text[0]);
+    if (ev.text == " ") vk = VK_SPACE;
+  } else if (ev.key == Key::BackTab) {
+    flags |= KC_SHIFT;
+  }
+  if (vk != 0) flags |= KC_VIRTUALKEY;
+  if (ev.shift) flags |= KC_SHIFT;
+  if (ev.alt) flags |= KC_ALT;
+  if (ev.ctrl) flags |= KC_CTRL;
+  // Shift+Tab is the back tab.
+  if (vk == VK_TAB && ev.shift) vk = VK_BACKTAB;
+  out = QMSG{};
+  out.hwnd = target;
+  out.msg = WM_CHAR;
+  out.mp1 = MPFROM2SHORT(flags, 1);
+  out.mp2 = MPFROM2SHORT(ch, vk);
+  out.reserved = kFromInput;
+  State().lastKeyText = ev.key == Key::Char ? ev.text : std::string();
+  return true;
+}
+
+bool ClickMessage(const InputEvent& ev, QMSG& out) {
+  HWND target = WindowAt(ev.x, ev.y);
+  if (target == NULLHANDLE) return false;
+  // A click on another top-level window activates it first.
+  HWND top = TopLevelOf(target);
+  if (top != ActiveWindow()) Activate(top);
+  int x, y;
+  ScreenOrigin(target, x, y);
+  out = QMSG{};
+  out.hwnd = target;
+  out.msg = WM_BUTTON1DOWN;
+  out.mp1 = MPFROM2SHORT(ev.x - x, ev.y - y);
+  out.ptl.x = ev.x;
+  out.ptl.y = ev.y;
+  return true;
+}
+
+bool Translate(const InputEvent& ev, QMSG& out) {
+  switch (ev.kind) {
+    case InputEvent::Kind::Resize:
+      Invalidate();
+      return false;
+    case InputEvent::Kind::MouseClick:
+      return ClickMessage(ev, out);
+    case InputEvent::Kind::Key:
+      if (ev.key == Key::F6) {
+        ActivateNext();
+        return false;
+      }
+      return KeyMessage(ev, out);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool NextInputMessage(QMSG& out) {
+  auto& state = State();
+  if (state.pending.empty()) {
+    std::vector<InputEvent> events;
+    CurrentDisplay().ReadInput(events);
+    state.pending.insert(state.pending.end(), events.begin(), events.end());
+  }
+  while (!state.pending.empty()) {
+    InputEvent ev = std::move(state.pending.front());
+    state.pending.pop_front();
+    if (Translate(ev, out)) return true;
+  }
+  return false;
+}
+
+std::string TakeInputKeyText() { return std::move(State().lastKeyText); }
+
+const std::string& DispatchedKeyText() { return CurrentThread().keyText; }
+
+}  // namespace platform::pm

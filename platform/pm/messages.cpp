@@ -1,0 +1,139 @@
+// Messages: WinSendMsg, WinPostMsg, the system's own posts, and the
+// receiving side of the message loop.
+#include "pm/messages.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "display/display.h"
+#include "os2/winerrors.h"
+#include "pm/idle_hook.h"
+#include "pm/input_router.h"
+#include "pm/last_error.h"
+#include "pm/system_post.h"
+#include "pm/thread_state.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+#include "testing/call_log.h"
+
+namespace platform::pm {
+namespace {
+
+QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  QMSG q{};
+  q.hwnd = hwnd;
+  q.msg = msg;
+  q.mp1 = mp1;
+  q.mp2 = mp2;
+  return q;
+}
+
+// Blocks until the queue or the display has something, or `limitMillis`
+// passes (false).
+bool WaitForWork(int queueFd, int limitMillis) {
+  pollfd fds[2] = {{queueFd, POLLIN, 0}, {CurrentDisplay().WaitFd(), POLLIN, 0}};
+  int nfds = fds[1].fd >= 0 ? 2 : 1;
+  for (;;) {
+    int n = poll(fds, nfds, limitMillis);
+    if (n > 0) return true;
+    if (n == 0) return false;
+    if (errno != EINTR) return true;
+  }
+}
+
+}  // namespace
+
+MRESULT SendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Window* w = FindWindow(hwnd);
+  if (w == nullptr || w->proc == nullptr) {
+    SetLastErrorOfCurrentThread(MAKEERRORID(SEVERITY_ERROR, PMERR_INVALID_HWND));
+    return nullptr;
+  }
+  return w->proc(hwnd, msg, mp1, mp2);
+}
+
+bool PostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  auto queue = QueueOfWindow(hwnd);
+  if (!queue) {
+    SetLastErrorOfCurrentThread(MAKEERRORID(SEVERITY_ERROR, PMERR_INVALID_HWND));
+    return false;
+  }
+  return queue->Post(MakeMsg(hwnd, msg, mp1, mp2));
+}
+
+bool PostSystemMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  auto queue = QueueOfWindow(hwnd);
+  return queue && queue->PostSystem(MakeMsg(hwnd, msg, mp1, mp2));
+}
+
+bool GetMessage(QMSG& out) {
+  auto queue = CurrentThread().queue;
+  if (!queue) return false;
+  for (;;) {
+    // Posted messages come before input.
+    if (queue->Take(out)) return out.msg != WM_QUIT;
+    if (NextInputMessage(out)) return true;
+    ComposeIfDirty();
+    IdleHook* hook = CurrentIdleHook();
+    if (hook != nullptr && hook->RunNextAction()) continue;
+    int limit = hook != nullptr ? hook->IdleLimitMillis() : -1;
+    if (WaitForWork(queue->WakeFd(), limit)) continue;
+    if (hook != nullptr) hook->IdleLimitReached();
+    out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+    return false;
+  }
+}
+
+MRESULT DispatchMessage(const QMSG& msg) {
+  Window* w = FindWindow(msg.hwnd);
+  if (w == nullptr || w->proc == nullptr) return nullptr;
+  auto& thread = CurrentThread();
+  std::string saved = thread.keyText;
+  thread.keyText = msg.reserved == kFromInput ? TakeInputKeyText() : std::string();
+  MRESULT result = w->proc(msg.hwnd, msg.msg, msg.mp1, msg.mp2);
+  thread.keyText = std::move(saved);
+  Invalidate();
+  return result;
+}
+
+int PumpMessages() {
+  auto queue = CurrentThread().queue;
+  if (!queue) return 0;
+  int count = 0;
+  QMSG msg;
+  while (queue->Take(msg) || NextInputMessage(msg)) {
+    if (msg.msg != WM_QUIT) DispatchMessage(msg);
+    ++count;
+  }
+  ComposeIfDirty();
+  return count;
+}
+
+}  // namespace platform::pm
+
+using namespace platform::pm;
+
+BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  PLATFORM_LOG_CALL("WinPostMsg", hwnd, msg, mp1, mp2);
+  return PostMsg(hwnd, msg, mp1, mp2) ? TRUE : FALSE;
+}
+
+MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  PLATFORM_LOG_CALL("WinSendMsg", hwnd, msg, mp1, mp2);
+  return SendMsg(hwnd, msg, mp1, mp2);
+}
+
+BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                        ULONG msgFilterLast) {
+  PLATFORM_LOG_CALL("WinGetMsg", hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast);
+  if (pqmsg == nullptr) return FALSE;
+  return GetMessage(*pqmsg) ? TRUE : FALSE;
+}
+
+MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg) {
+  PLATFORM_LOG_CALL("WinDispatchMsg", hab, pqmsg);
+  if (pqmsg == nullptr) return nullptr;
+  return DispatchMessage(*pqmsg);
+}

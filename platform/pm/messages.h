@@ -1,0 +1,22 @@
+// Sending, posting and receiving messages inside the platform, without
+// entries in the call log (the public Win* forms log and call these).
+#pragma once
+
+#include "os2/windows.h"
+
+namespace platform::pm {
+
+MRESULT SendMsg(HWND hwnd, ULONG msg, MPARAM mp1 = nullptr, MPARAM mp2 = nullptr);
+bool PostMsg(HWND hwnd, ULONG msg, MPARAM mp1 = nullptr, MPARAM mp2 = nullptr);
+// Blocks until a message comes; false for WM_QUIT (also when a scripted
+// display ran out of actions and waited too long).
+bool GetMessage(QMSG& out);
+MRESULT DispatchMessage(const QMSG& msg);
+// Dispatches every message that is waiting (posted or input), without
+// blocking. Returns how many it dispatched.
+int PumpMessages();
+
+// Marks a QMSG that came from the display's input.
+inline constexpr ULONG kFromInput = 0x4b455901;
+
+}  // namespace platform::pm

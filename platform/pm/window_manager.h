@@ -1,0 +1,50 @@
+// The window manager: z-order and activation of top-level windows, the
+// focus, and the composition of the screen from the windows. It talks to
+// the display only through the Display interface.
+#pragma once
+
+#include <vector>
+
+#include "display/input_event.h"
+#include "display/screen.h"
+#include "os2/windows.h"
+
+namespace platform::pm {
+
+// Called by the window table.
+void WindowCreated(HWND hwnd);
+void WindowDestroyed(HWND hwnd);
+
+// Something on screen changed: compose again before the loop blocks.
+void Invalidate();
+// Composes and presents the screen if anything changed since last time.
+void ComposeIfDirty();
+// Composes and presents the screen now.
+void ComposeNow();
+
+void ShowWindow(HWND hwnd, bool show);
+bool IsVisible(HWND hwnd);
+
+// Makes a top-level window the active one: on top, its focus restored.
+void Activate(HWND topLevel);
+HWND ActiveWindow();
+// Activates the next visible top-level window (F6).
+void ActivateNext();
+// Top-level windows of the calling thread, bottom first.
+std::vector<HWND> ZOrder();
+
+HWND Focus();
+// Moves the focus (WM_SETFOCUS to the window losing it, then to the one
+// gaining it) and activates the top-level window that holds it.
+bool SetFocus(HWND hwnd);
+
+// The alarm: rings the display's bell and counts it.
+void Alarm();
+int AlarmCount();
+
+// The screen column and row of the top-left cell of `hwnd`'s rectangle.
+void ScreenOrigin(HWND hwnd, int& x, int& y);
+// The top-most window (child before parent) at a screen cell, or NULLHANDLE.
+HWND WindowAt(int x, int y);
+
+}  // namespace platform::pm

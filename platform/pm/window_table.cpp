@@ -1,0 +1,127 @@
+// The window table: handles, creation and destruction of windows.
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+#include "pm/thread_state.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+
+namespace platform::pm {
+namespace {
+
+std::mutex g_mutex;
+std::unordered_map<HWND, std::unique_ptr<Window>> g_windows;
+HWND g_nextHandle = 0x80000001;
+
+// Handles are never 0, HWND_DESKTOP (1) or the other reserved values up to 4.
+HWND NewHandle() {
+  HWND h;
+  do {
+    h = g_nextHandle++;
+  } while (h <= HWND_BOTTOM || g_windows.count(h) != 0);
+  return h;
+}
+
+Window* FindAnyThread(HWND hwnd) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_windows.find(hwnd);
+  return it == g_windows.end() ? nullptr : it->second.get();
+}
+
+void Unlink(Window& w) {
+  if (w.parent == HWND_DESKTOP) return;
+  Window* parent = FindWindow(w.parent);
+  if (parent == nullptr) return;
+  auto& kids = parent->children;
+  kids.erase(std::remove(kids.begin(), kids.end(), w.hwnd), kids.end());
+}
+
+}  // namespace
+
+HWND CreateWindow(const WindowSpec& spec) {
+  auto& thread = CurrentThread();
+  if (!thread.queue) return NULLHANDLE;
+  auto w = std::make_unique<Window>();
+  w->classAtom = spec.classAtom;
+  w->classProc = ClassProcedure(spec.classAtom);
+  w->proc = spec.proc != nullptr ? spec.proc : w->classProc;
+  w->parent = spec.parent;
+  w->owner = spec.owner;
+  w->id = spec.id;
+  w->style = spec.style;
+  w->frameFlags = spec.frameFlags;
+  w->text = spec.text;
+  w->rect = spec.rect;
+  w->tid = CurrentTid();
+  w->queue = thread.queue;
+  Window* raw = w.get();
+  {
+    std::lock_guard lock(g_mutex);
+    raw->hwnd = NewHandle();
+    g_windows.emplace(raw->hwnd, std::move(w));
+  }
+  if (raw->parent != HWND_DESKTOP) {
+    if (Window* parent = FindWindow(raw->parent)) parent->children.push_back(raw->hwnd);
+  }
+  HWND hwnd = raw->hwnd;
+  // The class sets itself up first; a dialog procedure sees WM_INITDLG later.
+  if (raw->classProc != nullptr) raw->classProc(hwnd, WM_CREATE, nullptr, nullptr);
+  WindowCreated(hwnd);
+  return hwnd;
+}
+
+Window* FindWindow(HWND hwnd) {
+  Window* w = FindAnyThread(hwnd);
+  if (w == nullptr || w->tid != CurrentTid()) return nullptr;
+  return w;
+}
+
+std::shared_ptr<MessageQueue> QueueOfWindow(HWND hwnd) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_windows.find(hwnd);
+  return it == g_windows.end() ? nullptr : it->second->queue;
+}
+
+bool DestroyWindow(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  if (w == nullptr) return false;
+  if (w->destroying) return true;
+  w->destroying = true;
+  // The window hears of its end first, then its children.
+  WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
+  w = FindWindow(hwnd);
+  if (w == nullptr) return true;
+  std::vector<HWND> kids = w->children;
+  for (HWND kid : kids) DestroyWindow(kid);
+  WindowDestroyed(hwnd);
+  Unlink(*w);
+  std::unique_ptr<Window> owned;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_windows.find(hwnd);
+    if (it != g_windows.end()) {
+      owned = std::move(it->second);
+      g_windows.erase(it);
+    }
+  }
+  return true;
+}
+
+std::vector<HWND> TopLevelWindowsOfThread() {
+  TID tid = CurrentTid();
+  std::vector<HWND> out;
+  std::lock_guard lock(g_mutex);
+  for (auto& [h, w] : g_windows)
+    if (w->tid == tid && w->parent == HWND_DESKTOP) out.push_back(h);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  while (w != nullptr && w->parent != HWND_DESKTOP) w = FindWindow(w->parent);
+  return w == nullptr ? NULLHANDLE : w->hwnd;
+}
+
+}  // namespace platform::pm

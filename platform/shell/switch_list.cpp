@@ -1,0 +1,117 @@
+// The window list (switch list): entries added and removed from any thread,
+// the active entry, and the bottom line of the screen that shows them.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "os2/shell.h"
+#include "os2/winerrors.h"
+#include "pm/compositor.h"
+#include "pm/last_error.h"
+#include "shell/switch_list_line.h"
+#include "testing/call_log.h"
+
+namespace platform::shell {
+namespace {
+
+struct Entry {
+  HSWITCH handle;
+  SWCNTRL control;
+};
+
+std::mutex g_mutex;
+std::vector<Entry> g_entries;  // oldest first
+HSWITCH g_nextHandle = 0x53000001;
+HSWITCH g_active = NULLHANDLE;
+
+// The title, NUL-terminated within its field whatever the caller left there.
+std::string TitleOf(const SWCNTRL& control) {
+  return std::string(control.szSwtitle, strnlen(control.szSwtitle, sizeof control.szSwtitle));
+}
+
+Entry* Find(HSWITCH handle) {
+  for (auto& e : g_entries)
+    if (e.handle == handle) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<SwitchLineEntry> SwitchListLine() {
+  std::lock_guard lock(g_mutex);
+  std::vector<SwitchLineEntry> out;
+  for (const auto& e : g_entries) {
+    if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
+    out.push_back({e.handle, TitleOf(e.control), e.handle == g_active});
+  }
+  return out;
+}
+
+}  // namespace platform::shell
+
+using namespace platform::shell;
+
+HSWITCH APIENTRY WinAddSwitchEntry(PSWCNTRL pswctl) {
+  PLATFORM_LOG_CALL("WinAddSwitchEntry", pswctl);
+  if (pswctl == nullptr) {
+    platform::pm::SetLastErrorOfCurrentThread(
+        MAKEERRORID(SEVERITY_ERROR, PMERR_INVALID_PARAMETERS));
+    return NULLHANDLE;
+  }
+  HSWITCH handle;
+  {
+    std::lock_guard lock(g_mutex);
+    handle = g_nextHandle++;
+    Entry entry{handle, *pswctl};
+    entry.control.szSwtitle[sizeof entry.control.szSwtitle - 1] = '\0';
+    g_entries.push_back(entry);
+    if (g_active == NULLHANDLE) g_active = handle;
+  }
+  platform::pm::RequestRedraw();
+  return handle;
+}
+
+ULONG APIENTRY WinRemoveSwitchEntry(HSWITCH hsw) {
+  PLATFORM_LOG_CALL("WinRemoveSwitchEntry", hsw);
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = std::find_if(g_entries.begin(), g_entries.end(),
+                           [&](const Entry& e) { return e.handle == hsw; });
+    if (it == g_entries.end()) return 1;
+    g_entries.erase(it);
+    if (g_active == hsw) g_active = g_entries.empty() ? NULLHANDLE : g_entries.front().handle;
+  }
+  platform::pm::RequestRedraw();
+  return 0;
+}
+
+HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
+  PLATFORM_LOG_CALL("WinQuerySwitchHandle", hwnd, pid);
+  std::lock_guard lock(g_mutex);
+  for (const auto& e : g_entries) {
+    if (hwnd != NULLHANDLE && e.control.hwnd == hwnd) return e.handle;
+    if (hwnd == NULLHANDLE && e.control.idProcess == pid) return e.handle;
+  }
+  return NULLHANDLE;
+}
+
+ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
+  PLATFORM_LOG_CALL("WinQuerySwitchEntry", hsw, pswctl);
+  std::lock_guard lock(g_mutex);
+  Entry* e = Find(hsw);
+  if (e == nullptr || pswctl == nullptr) return 1;
+  *pswctl = e->control;
+  return 0;
+}
+
+ULONG APIENTRY WinSwitchToProgram(HSWITCH hsw) {
+  PLATFORM_LOG_CALL("WinSwitchToProgram", hsw);
+  {
+    std::lock_guard lock(g_mutex);
+    if (Find(hsw) == nullptr) return 1;
+    g_active = hsw;
+  }
+  platform::pm::RequestRedraw();
+  return 0;
+}

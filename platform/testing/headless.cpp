@@ -1,0 +1,160 @@
+// The headless test interface.
+#include "testing/headless.h"
+
+#include <memory>
+
+#include "dialog/message_box.h"
+#include "display/headless_display.h"
+#include "pm/canvas.h"
+#include "pm/messages.h"
+#include "pm/window_manager.h"
+#include "shell/switch_list_line.h"
+
+namespace platform::testing {
+namespace {
+
+HeadlessDisplay& Display() {
+  HeadlessDisplay* d = CurrentHeadlessDisplay();
+  if (d == nullptr) {
+    InstallHeadlessDisplay(80, 24);
+    d = CurrentHeadlessDisplay();
+  }
+  return *d;
+}
+
+}  // namespace
+
+void InstallHeadlessDisplay(int cols, int rows, int idleLimitMillis) {
+  auto display = std::make_unique<HeadlessDisplay>(cols, rows);
+  display->SetIdleLimit(idleLimitMillis);
+  InstallDisplay(std::move(display));
+}
+
+bool IdleLimitReached() {
+  HeadlessDisplay* d = CurrentHeadlessDisplay();
+  return d != nullptr && d->IdleLimitWasReached();
+}
+
+void PressKey(Key key, bool alt, bool shift) {
+  InputEvent ev;
+  ev.key = key;
+  ev.alt = alt;
+  ev.shift = shift;
+  if (key == Key::Char) ev.text = " ";
+  Display().Inject(ev);
+}
+
+void PressChar(std::string_view ch, bool alt) {
+  InputEvent ev;
+  ev.key = Key::Char;
+  ev.text = std::string(ch);
+  ev.alt = alt;
+  Display().Inject(ev);
+}
+
+void TypeText(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    size_t next = pos + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xc0) == 0x80) ++next;
+    PressChar(text.substr(pos, next - pos));
+    pos = next;
+  }
+}
+
+void Click(int x, int y) {
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::MouseClick;
+  ev.x = x;
+  ev.y = y;
+  Display().Inject(ev);
+}
+
+void ResizeDisplay(int cols, int rows) { Display().Resize(cols, rows); }
+
+void Script(std::function<void()> action) { Display().AddAction(std::move(action)); }
+
+size_t PendingScriptActions() { return Display().PendingActions(); }
+
+int PumpMessages() { return pm::PumpMessages(); }
+
+Screen CurrentScreen() {
+  Display();
+  pm::ComposeNow();
+  return Display().LastScreen();
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xc0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3f));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xe0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (ch & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (ch & 0x3f));
+  }
+}
+
+std::string RowText(const Screen& screen, int x, int y, int cols) {
+  std::string out;
+  for (int i = x; i < x + cols && i < screen.cols; ++i) AppendUtf8(out, screen.At(i, y).ch);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ScreenLines() {
+  Screen screen = CurrentScreen();
+  std::vector<std::string> lines;
+  for (int y = 0; y < screen.rows; ++y) lines.push_back(RowText(screen, 0, y, screen.cols));
+  return lines;
+}
+
+std::string ScreenText(int x, int y, int cols) {
+  Screen screen = CurrentScreen();
+  if (y < 0 || y >= screen.rows) return {};
+  return RowText(screen, x, y, cols);
+}
+
+std::pair<int, int> FindOnScreen(std::string_view text) {
+  Screen screen = CurrentScreen();
+  for (int y = 0; y < screen.rows; ++y) {
+    // Search in cells, so that the column counts characters, not bytes.
+    std::u32string row;
+    for (int x = 0; x < screen.cols; ++x) row += screen.At(x, y).ch;
+    std::u32string want;
+    for (size_t pos = 0; pos < text.size();) want += pm::DecodeChar(text, pos);
+    size_t at = row.find(want);
+    if (at != std::u32string::npos) return {static_cast<int>(at), y};
+  }
+  return {-1, -1};
+}
+
+int AlarmCount() { return pm::AlarmCount(); }
+int BellCount() { return Display().Bells(); }
+
+std::vector<MessageBoxInfo> OpenMessageBoxes() {
+  std::vector<MessageBoxInfo> out;
+  for (const auto& box : dialog::OpenMessageBoxes())
+    out.push_back({box.hwnd, box.caption, box.text, box.style});
+  return out;
+}
+
+std::vector<WindowListEntry> WindowList() {
+  std::vector<WindowListEntry> out;
+  for (const auto& e : shell::SwitchListLine()) out.push_back({e.handle, e.title, e.active});
+  return out;
+}
+
+HWND FocusedWindow() { return pm::Focus(); }
+HWND ActiveWindow() { return pm::ActiveWindow(); }
+
+}  // namespace platform::testing
