@@ -36,6 +36,8 @@ struct ValueCase {
   uint32_t wantStyle;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class CompilerValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(CompilerValues, EvaluatesIdAndStyle) {
@@ -114,6 +116,8 @@ struct TextCase {
   const char* written;
   std::string want;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class CompilerTexts : public ::testing::TestWithParam<TextCase> {};
 

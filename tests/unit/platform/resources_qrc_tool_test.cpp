@@ -139,6 +139,8 @@ const BadScript kBadScripts[] = {
      "expected a resource statement"},
 };
 
+void PrintTo(const BadScript& bad, std::ostream* out) { *out << bad.name; }
+
 class CompilerRejects : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(CompilerRejects, WithFileLineAndNoOutput) {
