@@ -9,8 +9,7 @@
 #include "termination.h"
 #endif
 
-static MRESULT LauncherInitDlg(HWND hwnd)
-{
+static MRESULT LauncherInitDlg(HWND hwnd) {
   PLAUNCHERSTATE pState;
 
   pState = (PLAUNCHERSTATE)malloc(sizeof(LAUNCHERSTATE));
@@ -37,8 +36,7 @@ static MRESULT LauncherInitDlg(HWND hwnd)
   return (MRESULT)0;
 }
 
-static MRESULT LauncherClear(HWND hwnd)
-{
+static MRESULT LauncherClear(HWND hwnd) {
   ULONG id;
 
   WinSetDlgItemText(hwnd, DID_PROGRAM, "");
@@ -56,11 +54,9 @@ static MRESULT LauncherClear(HWND hwnd)
   return (MRESULT)0;
 }
 
-static MRESULT LauncherExit(HWND hwnd, PLAUNCHERSTATE pState)
-{
+static MRESULT LauncherExit(HWND hwnd, PLAUNCHERSTATE pState) {
 #ifndef QUINTREL_SILENT
-  if (pState != NULL)
-    TerminationStop(pState);
+  if (pState != NULL) TerminationStop(pState);
 #else
   (void)pState;
 #endif
@@ -68,8 +64,7 @@ static MRESULT LauncherExit(HWND hwnd, PLAUNCHERSTATE pState)
   return (MRESULT)0;
 }
 
-MRESULT EXPENTRY LauncherDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
+MRESULT EXPENTRY LauncherDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   PLAUNCHERSTATE pState = (PLAUNCHERSTATE)WinQueryWindowPtr(hwnd, QWL_USER);
 
   switch (msg) {
@@ -81,8 +76,7 @@ MRESULT EXPENTRY LauncherDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         case DID_OK:
           /* Without a record (its allocation failed) there is nothing to
              run with. */
-          if (pState == NULL)
-            return (MRESULT)0;
+          if (pState == NULL) return (MRESULT)0;
           return LauncherRun(hwnd, pState);
         case DID_CANCEL:
           return LauncherClear(hwnd);
@@ -93,8 +87,7 @@ MRESULT EXPENTRY LauncherDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
     case WM_APPTERMINATENOTIFY:
 #ifndef QUINTREL_SILENT
-      if (pState != NULL)
-        TerminationReport(pState, mp1, mp2);
+      if (pState != NULL) TerminationReport(pState, mp1, mp2);
 #endif
       return (MRESULT)0;
 

@@ -11,8 +11,7 @@
 HAB habMain = NULLHANDLE;
 #endif
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
 #ifndef QUINTREL_SILENT
   HAB habMain;
 #endif
@@ -40,8 +39,7 @@ int main(int argc, char *argv[])
   habMain = WinInitialize(0);
   hmq = WinCreateMsgQueue(habMain, 20);
 
-  hwndDlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, LauncherDlgProc, NULLHANDLE, DLG_LAUNCHER,
-                       NULL);
+  hwndDlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, LauncherDlgProc, NULLHANDLE, DLG_LAUNCHER, NULL);
 
   WinQueryWindowProcess(hwndDlg, &pid, &tid);
   swctl.hwnd = hwndDlg;

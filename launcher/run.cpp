@@ -11,8 +11,7 @@
 #define TERMINATION_QUEUE NULL
 #endif
 
-MRESULT LauncherRun(HWND hwnd, PLAUNCHERSTATE pState)
-{
+MRESULT LauncherRun(HWND hwnd, PLAUNCHERSTATE pState) {
   WinQueryDlgItemText(hwnd, DID_PROGRAM, CCH_TEXT, pState->szProgram);
   WinQueryDlgItemText(hwnd, DID_PARAMETERS, CCH_TEXT, pState->szParameters);
   WinQueryDlgItemText(hwnd, DID_STARTDIR, CCH_TEXT, pState->szStartupDir);

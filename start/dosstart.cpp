@@ -16,8 +16,7 @@
 
 ULONG StartWithDosStartSession(PSZ pszProgram, PSZ pszParameters, PSZ pszStartupDir,
                                PSZ pszEnvironment, SHORT sType, LONG lForeground,
-                               PSZ pszTermQueue)
-{
+                               PSZ pszTermQueue) {
   STARTDATA sd;
   CHAR achEnvironment[CCH_ENVBLOCK];
   CHAR achObjectBuffer[100];
@@ -84,8 +83,7 @@ ULONG StartWithDosStartSession(PSZ pszProgram, PSZ pszParameters, PSZ pszStartup
   }
   if (sType == 5 || sType == 6) {
     pszJoined = (PSZ)malloc(strlen(pszProgram) + strlen(pszParameters) + 2);
-    if (pszJoined == NULL)
-      return 0;
+    if (pszJoined == NULL) return 0;
     sprintf(pszJoined, "%s %s", pszProgram, pszParameters);
     sd.PgmName = szWinCom;
     sd.PgmInputs = (PBYTE)pszJoined;
@@ -100,12 +98,10 @@ ULONG StartWithDosStartSession(PSZ pszProgram, PSZ pszParameters, PSZ pszStartup
   /* 5. The startup directory, with or without a drive. */
   if (strlen(pszStartupDir) >= 2 && pszStartupDir[1] == ':') {
     chDrive = pszStartupDir[0];
-    if (chDrive >= 'a' && chDrive <= 'z')
-      chDrive = (CHAR)(chDrive - 'a' + 'A');
+    if (chDrive >= 'a' && chDrive <= 'z') chDrive = (CHAR)(chDrive - 'a' + 'A');
     ulDisk = (ULONG)(UCHAR)chDrive - 64;
     DosSetDefaultDisk(ulDisk);
-    if (strlen(pszStartupDir) > 2)
-      DosSetCurrentDir(pszStartupDir + 2);
+    if (strlen(pszStartupDir) > 2) DosSetCurrentDir(pszStartupDir + 2);
   } else if (pszStartupDir[0] != '\0') {
     DosSetCurrentDir(pszStartupDir);
   }
@@ -121,13 +117,11 @@ ULONG StartWithDosStartSession(PSZ pszProgram, PSZ pszParameters, PSZ pszStartup
       DosSleep(SWITCH_WAIT_MS);
       hsw = WinQuerySwitchHandle(NULLHANDLE, pid);
     }
-    if (hsw != NULLHANDLE)
-      WinSwitchToProgram(hsw);
+    if (hsw != NULLHANDLE) WinSwitchToProgram(hsw);
   }
 
   /* 8. */
-  if (pszJoined != NULL)
-    free(pszJoined);
+  if (pszJoined != NULL) free(pszJoined);
 
   /* 9. Back to the launcher's own drive and directory. A directory that
      could not be read is not set back: the buffer would hold nothing. */

@@ -15,9 +15,8 @@
 #define START_OPTIONS (SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP)
 #endif
 
-HAPP StartWithWinStartApp(PSZ pszProgram, PSZ pszParameters, PSZ pszStartupDir,
-                          PSZ pszEnvironment, SHORT sType, LONG lForeground, HWND hwndNotify)
-{
+HAPP StartWithWinStartApp(PSZ pszProgram, PSZ pszParameters, PSZ pszStartupDir, PSZ pszEnvironment,
+                          SHORT sType, LONG lForeground, HWND hwndNotify) {
   PROGDETAILS pd;
   CHAR achEnvironment[CCH_ENVBLOCK];
   CHAR szMessage[260];
@@ -61,8 +60,7 @@ HAPP StartWithWinStartApp(PSZ pszProgram, PSZ pszParameters, PSZ pszStartupDir,
   pd.swpInitial.hwndInsertBehind = lForeground != 0 ? HWND_TOP : HWND_BOTTOM;
 
   happ = WinStartApp(hwndNotify, &pd, NULL, NULL, START_OPTIONS);
-  if (happ != NULLHANDLE)
-    return happ;
+  if (happ != NULLHANDLE) return happ;
 
 #ifdef QUINTREL_SILENT
   hab = habMain;

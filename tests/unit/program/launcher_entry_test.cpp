@@ -1,0 +1,103 @@
+// The program entry: its calls in order, the window-list entry while the
+// dialog runs, and exit code 0 on every way out.
+#include <unistd.h>
+
+#include "heap_seam_control.h"
+#include "launcher_fixture.h"
+
+namespace launcher_test {
+namespace {
+
+using platform::testing::Script;
+
+const std::vector<std::string> kEntryCalls = {
+    "WinInitialize",      "WinCreateMsgQueue", "WinLoadDlg",    "WinQueryWindowProcess",
+    "WinAddSwitchEntry",  "WinProcessDlg",     "WinDismissDlg", "WinRemoveSwitchEntry",
+    "WinDestroyMsgQueue", "WinTerminate"};
+
+class LauncherEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::InstallHeadlessDisplay(80, 24);
+    platform::testing::EnableCallLog(true);
+  }
+  void TearDown() override { platform::testing::EnableCallLog(false); }
+
+  int RunEntry(std::vector<std::string> args = {"quintrel"}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = QuintrelMain(static_cast<int>(args.size()), argv.data());
+    log_ = platform::testing::TakeCallLog();
+    return rc;
+  }
+
+  std::vector<CallRecord> log_;
+};
+
+TEST_F(LauncherEntry, RunsTheDialogInOrderAndEndsWithZeroAfterExit) {
+  SWCNTRL entry = {};
+  std::vector<platform::testing::WindowListEntry> listed;
+  Script([&] {
+    listed = platform::testing::WindowList();
+    if (!listed.empty()) WinQuerySwitchEntry(listed[0].handle, &entry);
+    platform::testing::PressChar("e", /*alt=*/true);
+  });
+
+  EXPECT_EQ(RunEntry({"quintrel", "--ignored", "x"}), 0);
+
+  std::vector<std::string> calls = CallsNamed(log_, kEntryCalls);
+  std::vector<std::string> names;
+  for (const auto& c : calls) names.push_back(c.substr(0, c.find('(')));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "WinInitialize", "WinCreateMsgQueue", "WinLoadDlg", "WinQueryWindowProcess",
+                       "WinAddSwitchEntry", "WinProcessDlg", "WinDismissDlg",
+                       "WinRemoveSwitchEntry", "WinDestroyMsgQueue", "WinTerminate"}));
+
+  const CallRecord& create = log_[IndexOf(log_, "WinCreateMsgQueue")];
+  EXPECT_EQ(create.args.at(1), "20");
+  const CallRecord& load = log_[IndexOf(log_, "WinLoadDlg")];
+  EXPECT_EQ(load.args.at(0), "1");
+  EXPECT_EQ(load.args.at(1), "1");
+  EXPECT_EQ(load.args.at(3), "0");
+  EXPECT_EQ(load.args.at(4), "600");
+  EXPECT_EQ(load.args.at(5), "NULL");
+  const CallRecord& dismiss = log_[IndexOf(log_, "WinDismissDlg")];
+  EXPECT_EQ(dismiss.args.at(1), "1");
+
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].title, "Quintrel");
+  EXPECT_NE(entry.hwnd, NULLHANDLE);
+  EXPECT_EQ(entry.hwndIcon, NULLHANDLE);
+  EXPECT_EQ(entry.hprog, 0u);
+  EXPECT_EQ(entry.idProcess, static_cast<PID>(getpid()));
+  EXPECT_EQ(entry.idSession, 0u);
+  EXPECT_EQ(entry.uchVisibility, static_cast<ULONG>(SWL_VISIBLE));
+  EXPECT_EQ(entry.fbJump, static_cast<ULONG>(SWL_JUMPABLE));
+  EXPECT_STREQ(entry.szSwtitle, "Quintrel");
+  for (size_t i = strlen("Quintrel"); i < sizeof entry.szSwtitle; ++i)
+    EXPECT_EQ(entry.szSwtitle[i], 0) << "title byte " << i;
+  EXPECT_EQ(entry.bProgType, static_cast<ULONG>(PROG_DEFAULT));
+}
+
+TEST_F(LauncherEntry, FailedRecordAllocationEndsAtOnceYetAddsAndRemovesTheSwitchEntry) {
+  FailNextAllocationOfSize(sizeof(LAUNCHERSTATE));
+
+  EXPECT_EQ(RunEntry(), 0);
+
+  std::vector<std::string> calls = CallsNamed(log_, kEntryCalls);
+  std::vector<std::string> names;
+  for (const auto& c : calls) names.push_back(c.substr(0, c.find('(')));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "WinInitialize", "WinCreateMsgQueue", "WinLoadDlg", "WinDismissDlg",
+                       "WinQueryWindowProcess", "WinAddSwitchEntry", "WinProcessDlg",
+                       "WinRemoveSwitchEntry", "WinDestroyMsgQueue", "WinTerminate"}));
+  EXPECT_EQ(log_[IndexOf(log_, "WinDismissDlg")].args.at(1), "0");
+  // Nothing else of the set-up happened.
+  EXPECT_FALSE(Called(log_, "WinSendDlgItemMsg"));
+  EXPECT_FALSE(Called(log_, "WinSetWindowPtr"));
+  EXPECT_FALSE(Called(log_, "DosCreateQueue"));
+}
+
+}  // namespace
+}  // namespace launcher_test
