@@ -5,6 +5,8 @@
 
 #include <curses.h>
 
+#include "display/terminal/escape_sequences.h"
+
 namespace platform::terminal {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr uint32_t kEscape = 0x1b;
 constexpr uint32_t kDelete = 0x7f;
 // An unknown control sequence longer than this is not one; stop eating.
-constexpr int kLongestSequence = 32;
+constexpr size_t kLongestSequence = 32;
 
 bool IsPrintable(uint32_t ch) {
   if (ch < 0x20 || ch == kDelete) return false;
@@ -152,13 +154,23 @@ bool IsChar(const RawKey& raw, uint32_t ch) {
   return raw.kind == RawKey::Kind::Char && raw.value == ch;
 }
 
-// Eats the rest of a control sequence (ESC [ parameters final-byte) that
-// the terminal library did not turn into a key, and returns what follows.
-RawKey SkipSequence(RawKeySource& source) {
-  for (int i = 0; i < kLongestSequence; ++i) {
+// Reads the rest of a sequence ESC `introducer` ... and appends the key it
+// stands for, if it is one we know; anything else is dropped. Returns the
+// next unit still to be translated.
+RawKey TranslateSequence(RawKeySource& source, uint32_t introducer, RawKey first,
+                         std::vector<InputEvent>& out) {
+  std::string body(1, static_cast<char>(first.value));
+  bool complete = introducer == 'O' || IsFinalByte(first.value);
+  while (!complete && body.size() < kLongestSequence) {
     RawKey raw = source.Next();
-    if (raw.kind != RawKey::Kind::Char) return raw;
-    if (raw.value >= 0x40 && raw.value <= 0x7e) return source.Next();
+    if (raw.kind != RawKey::Kind::Char || raw.value > 0x7e) return raw;  // broken off
+    body += static_cast<char>(raw.value);
+    complete = IsFinalByte(raw.value);
+  }
+  SequenceKey decoded = DecodeSequence(static_cast<char>(introducer), body);
+  if (decoded.key != Key::None) {
+    AppendKey(out, decoded.key, decoded.alt, decoded.shift);
+    out.back().ctrl = decoded.ctrl;
   }
   return source.Next();
 }
@@ -177,10 +189,8 @@ RawKey TranslateAfterEscape(RawKeySource& source, std::vector<InputEvent>& out) 
       AppendChar(out, next.value, true);  // Alt+[ or Alt+O typed alone
       return after;
     }
-    if (after.kind != RawKey::Kind::Char) return after;
-    if (next.value == 'O') return source.Next();  // ESC O x: x was its last byte
-    if (after.value >= 0x40 && after.value <= 0x7e) return source.Next();
-    return SkipSequence(source);
+    if (after.kind != RawKey::Kind::Char || after.value > 0x7e) return after;
+    return TranslateSequence(source, next.value, after, out);
   }
   if (next.kind == RawKey::Kind::Click) {
     AppendKey(out, Key::Escape);

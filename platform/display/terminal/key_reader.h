@@ -35,8 +35,9 @@ class RawKeySource {
 };
 
 // Reads `source` until it has nothing more and appends the events.
-// Control characters without a key of their own and escape sequences that
-// the terminal library did not know are dropped, never typed.
+// Escape sequences that the terminal library did not decode are decoded
+// here when they are common xterm keys; control characters without a key
+// of their own and unknown sequences are dropped, never typed.
 void TranslateKeys(RawKeySource& source, std::vector<InputEvent>& out);
 
 // The UTF-8 bytes of a code point; empty for a surrogate or a value past

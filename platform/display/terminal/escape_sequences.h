@@ -1,0 +1,26 @@
+// Keys that terminals send as escape sequences which the terminal's own
+// description may not list (a TERM that does not quite match the terminal
+// in use): the common xterm and VT220 forms of the cursor and editing keys.
+#pragma once
+
+#include <string_view>
+
+#include "display/input_event.h"
+
+namespace platform::terminal {
+
+struct SequenceKey {
+  Key key = Key::None;  // None: not a key we know
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// `introducer` is '[' (CSI) or 'O' (SS3); `body` the bytes after it, up to
+// and including the final byte ("1~", "H", "1;2D", "17~").
+SequenceKey DecodeSequence(char introducer, std::string_view body);
+
+// True for the byte that ends a CSI sequence.
+constexpr bool IsFinalByte(unsigned ch) { return ch >= 0x40 && ch <= 0x7e; }
+
+}  // namespace platform::terminal

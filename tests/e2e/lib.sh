@@ -1,0 +1,221 @@
+# Helpers for the end-to-end tests: the program runs in a tmux server of
+# its own, in an 80x24 pane; the test types keys, clicks, reads the screen,
+# and checks how the program ended and how it left the terminal.
+#
+# A test script sources this file, calls e2e_start with the program's path,
+# and fails through e2e_fail, which prints the reason and the screen.
+
+set -u
+
+# The test's own shell reads the screen in UTF-8, so that columns count
+# characters, not bytes.
+export LC_ALL=C.UTF-8
+unset TMUX
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}   # seconds to wait for anything
+E2E_SOCKET="quintrel-e2e-$$-$RANDOM"
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quintrel-e2e.XXXXXX")
+E2E_TARGET="e2e:0.0"
+E2E_STEP=""
+
+e2e_tmux() {
+  tmux -L "$E2E_SOCKET" -f /dev/null "$@"
+}
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_screen() {
+  e2e_tmux capture-pane -p -t "$E2E_TARGET" 2>/dev/null
+}
+
+# The screen with its attributes as escape sequences.
+e2e_screen_attributes() {
+  e2e_tmux capture-pane -p -e -t "$E2E_TARGET" 2>/dev/null
+}
+
+e2e_fail() {
+  echo "FAIL${E2E_STEP:+ ($E2E_STEP)}: $*" >&2
+  [ -s "$E2E_DIR/status" ] && echo "(the program had ended: $(cat "$E2E_DIR/status"))" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2
+  echo "--------------" >&2
+  exit 1
+}
+
+# Names the step that a failure belongs to.
+e2e_step() {
+  E2E_STEP=$1
+  echo "- $1"
+}
+
+# e2e_start PROGRAM [NAME=VALUE...]: runs PROGRAM in a fresh server, with
+# TERM=xterm-256color and LANG=C.UTF-8 unless the arguments say otherwise.
+# The pane runs a small shell of the test's own: it prints a marker,
+# notes the terminal modes, runs the program, writes its exit status, notes
+# the modes again and stays open so that the screen can be read after the
+# end.
+e2e_start() {
+  local program
+  program=$(realpath -e -- "$1" 2>/dev/null) || e2e_fail "no program at '$1'"
+  shift
+  [ -x "$program" ] || e2e_fail "'$program' is not a program"
+  e2e_tmux kill-server >/dev/null 2>&1
+  rm -f "$E2E_DIR"/pid "$E2E_DIR"/status "$E2E_DIR"/modes.*
+  cat >"$E2E_DIR/run.sh" <<'RUNNER'
+#!/bin/sh
+dir=$1
+program=$2
+echo "e2e: shell before the program"
+stty -g >"$dir/modes.before"
+sh -c 'echo $$ >"$1/pid"; exec "$2"' sh "$dir" "$program"
+status=$?
+echo "exit=$status" >"$dir/status.tmp" && mv "$dir/status.tmp" "$dir/status"
+stty -g >"$dir/modes.after"
+echo "e2e: shell after the program, exit=$status"
+exec sleep 600
+RUNNER
+  chmod +x "$E2E_DIR/run.sh"
+  (cd "$E2E_DIR" &&
+    e2e_tmux new-session -d -s e2e -x 80 -y 24 \
+      env -u LC_ALL -u LC_CTYPE -u NO_COLOR -u ESCDELAY -u COLUMNS -u LINES \
+      TERM=xterm-256color LANG=C.UTF-8 "$@" \
+      "$E2E_DIR/run.sh" "$E2E_DIR" "$program") ||
+    e2e_fail "tmux could not start a session"
+  e2e_wait_file pid
+}
+
+e2e_wait_file() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    [ -s "$E2E_DIR/$1" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for the file '$1'"
+}
+
+e2e_pid() {
+  cat "$E2E_DIR/pid"
+}
+
+e2e_screen_has() {
+  e2e_screen | grep -qF -- "$1"
+}
+
+# Waits until TEXT is on the screen.
+e2e_wait_for() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    e2e_screen_has "$1" && return 0
+    sleep 0.1
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for '$1' on the screen"
+}
+
+# Waits until TEXT is no longer on the screen.
+e2e_wait_gone() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    e2e_screen_has "$1" || return 0
+    sleep 0.1
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for '$1' to leave the screen"
+}
+
+e2e_expect_text() {
+  e2e_screen_has "$1" || e2e_fail "'$1' is not on the screen"
+}
+
+e2e_expect_no_text() {
+  e2e_screen_has "$1" && e2e_fail "'$1' should not be on the screen"
+  return 0
+}
+
+# Keys by tmux name: Escape, Tab, BTab, Enter, End, Home, M-c (Alt+C)...
+e2e_keys() {
+  e2e_tmux send-keys -t "$E2E_TARGET" "$@"
+}
+
+# Text typed as it is.
+e2e_type() {
+  e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$1"
+}
+
+# e2e_find TEXT: prints "column row" (from 0) of TEXT's first place on the
+# screen, or fails.
+e2e_find() {
+  local row=0 line prefix
+  while IFS= read -r line; do
+    if [[ "$line" == *"$1"* ]]; then
+      prefix=${line%%"$1"*}
+      echo "${#prefix} $row"
+      return 0
+    fi
+    row=$((row + 1))
+  done < <(e2e_screen)
+  e2e_fail "'$1' is not on the screen to be found"
+}
+
+# e2e_click COLUMN ROW: a press and release of the first mouse button, as
+# an xterm reports them (SGR mouse reporting, 1-based cells).
+e2e_click() {
+  local x=$(($1 + 1)) y=$(($2 + 1))
+  e2e_tmux send-keys -t "$E2E_TARGET" -l -- $'\e'"[<0;$x;${y}M"
+  e2e_tmux send-keys -t "$E2E_TARGET" -l -- $'\e'"[<0;$x;${y}m"
+}
+
+# Clicks the middle of TEXT where it stands on the screen.
+e2e_click_text() {
+  local place
+  place=$(e2e_find "$1") || exit 1
+  set -- $place "${#1}"
+  e2e_click $(($1 + $3 / 2)) "$2"
+}
+
+e2e_resize() {
+  e2e_tmux resize-window -t e2e -x "$1" -y "$2" || e2e_fail "tmux could not resize to $1x$2"
+}
+
+e2e_is_running() {
+  [ ! -s "$E2E_DIR/status" ]
+}
+
+# Waits for the program to end and prints its exit status.
+e2e_wait_exit() {
+  e2e_wait_file status
+  sed -n 's/^exit=//p' "$E2E_DIR/status"
+}
+
+e2e_expect_exit() {
+  local status
+  status=$(e2e_wait_exit) || exit 1
+  [ "$status" = "$1" ] || e2e_fail "the program ended with exit status $status, expected $1"
+}
+
+e2e_expect_running() {
+  e2e_is_running || e2e_fail "the program ended ($(cat "$E2E_DIR/status")) but should still run"
+}
+
+# After the program's end: the shell's own screen is back, with the
+# terminal's modes, cursor, keypad and mouse reporting as they were.
+e2e_expect_terminal_restored() {
+  e2e_wait_for "e2e: shell after the program"
+  e2e_expect_text "e2e: shell before the program"
+  local state
+  state=$(e2e_tmux display -p -t "$E2E_TARGET" \
+    'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag} cursor=#{cursor_flag} keypad=#{keypad_cursor_flag}')
+  [ "$state" = "alternate=0 mouse=0000 cursor=1 keypad=0" ] ||
+    e2e_fail "terminal not restored: $state (expected alternate=0 mouse=0000 cursor=1 keypad=0)"
+  e2e_wait_file modes.after
+  cmp -s "$E2E_DIR/modes.before" "$E2E_DIR/modes.after" ||
+    e2e_fail "terminal modes not restored: before $(cat "$E2E_DIR/modes.before"), after $(cat "$E2E_DIR/modes.after")"
+}
+
+e2e_pass() {
+  E2E_STEP=""
+  echo "PASS: $1"
+  exit 0
+}

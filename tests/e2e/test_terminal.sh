@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The program and its terminal: a fatal signal gives the terminal back and
+# the exit status tells the signal; a terminal too small shows a notice and
+# the dialog comes back when it is large enough again; NO_COLOR shows every
+# text without colour; a terminal that is not UTF-8 gets ASCII lines.
+#
+# Usage: test_terminal.sh PROGRAM
+
+source "$(dirname "$0")/lib.sh"
+program=${1:?usage: test_terminal.sh PROGRAM}
+
+dialog_texts=(
+  "QUINTREL" "Program" "Parameters" "Startup Directory" "Environment Variables"
+  "Type" "Presentation Manager" "OS/2 Window" "OS/2 Fullscreen" "DOS Window"
+  "DOS Fullscreen" "Windows Seamless" "Windows FullScreen"
+  "Foreground" "No" "Yes" "DosStartSession" "WinStartApp" "Run" "Clear" "Exit"
+)
+
+expect_every_text() {
+  local text
+  for text in "${dialog_texts[@]}"; do
+    e2e_expect_text "$text"
+  done
+}
+
+# Signal name and the exit status of a shell whose child died of it.
+fatal_signals=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
+for entry in "${fatal_signals[@]}"; do
+  set -- $entry
+  e2e_step "SIG$1 while the dialog runs"
+  e2e_start "$program"
+  e2e_wait_for "QUINTREL"
+  kill -s "$1" "$(e2e_pid)" || e2e_fail "could not send SIG$1"
+  e2e_expect_exit "$2"
+  e2e_expect_terminal_restored
+done
+
+e2e_step "a terminal too small, then large enough again"
+e2e_start "$program"
+e2e_wait_for "QUINTREL"
+e2e_keys M-c
+e2e_type "resize-probe"
+e2e_wait_for "resize-probe"
+e2e_resize 60 20
+e2e_wait_for "too small"
+e2e_expect_no_text "QUINTREL"
+e2e_resize 80 24
+e2e_wait_for "QUINTREL"
+e2e_expect_no_text "too small"
+expect_every_text
+e2e_expect_text "resize-probe"
+e2e_keys M-e
+e2e_expect_exit 0
+e2e_expect_terminal_restored
+
+e2e_step "NO_COLOR shows every text without colour"
+e2e_start "$program" NO_COLOR=1
+e2e_wait_for "QUINTREL"
+expect_every_text
+# A colour is an SGR parameter 30-37 or 40-47 (or 38/48 for more colours);
+# 39 and 49 only reset to the default colours.
+if e2e_screen_attributes | grep -qE $'\e\\[([0-9]+;)*(3[0-8]|4[0-8])(;[0-9]+)*m'; then
+  e2e_fail "colours on the screen although NO_COLOR is set"
+fi
+e2e_keys M-e
+e2e_expect_exit 0
+e2e_expect_terminal_restored
+
+e2e_step "a terminal that is not UTF-8 gets ASCII only"
+e2e_start "$program" LANG=C
+e2e_wait_for "QUINTREL"
+expect_every_text
+if e2e_screen | LC_ALL=C grep -q $'[\x80-\xff]'; then
+  e2e_fail "characters outside ASCII on a terminal that is not UTF-8"
+fi
+e2e_keys M-e
+e2e_expect_exit 0
+e2e_expect_terminal_restored
+
+e2e_pass "terminal"
