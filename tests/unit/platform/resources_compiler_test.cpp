@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "resources/compiler/builtin_names.h"
 #include "resources/compiler/parser.h"
@@ -163,15 +163,20 @@ TEST(CompilerPreprocessor, IncludesConditionsAndComments) {
 // Every style, class and command id the platform's headers define must be
 // known to the compiler, so that a script can use it.
 TEST(CompilerBuiltinNames, CoverThePlatformHeaders) {
-  const std::regex define(R"(^#define\s+((WS|FS|FCF|ES|BS|SS|DT|WC|DID)_\w+)\s)");
+  const std::vector<std::string> prefixes = {"WS_", "FS_", "FCF_", "ES_", "BS_",
+                                             "SS_", "DT_", "WC_",  "DID_"};
   std::set<std::string> declared;
   for (const char* header : {"windows.h", "dialogs.h"}) {
     std::ifstream in(std::string(QRC_PLATFORM_HEADERS) + "/" + header);
     ASSERT_TRUE(in) << header;
     std::string line;
-    std::smatch match;
-    while (std::getline(in, line))
-      if (std::regex_search(line, match, define)) declared.insert(match[1]);
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string directive, name;
+      if (!(words >> directive >> name) || directive != "#define") continue;
+      for (const std::string& prefix : prefixes)
+        if (name.starts_with(prefix)) declared.insert(name);
+    }
   }
   EXPECT_TRUE(declared.count("WS_VISIBLE") && declared.count("WC_BUTTON"));
   for (const std::string& name : declared)
