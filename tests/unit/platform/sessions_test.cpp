@@ -15,6 +15,7 @@
 #include "host/drives.h"
 #include "os2.h"
 #include "sessions_probe.h"
+#include "testing/headless.h"
 #include "testing/start_requests.h"
 
 namespace {
@@ -315,6 +316,44 @@ TEST_F(Sessions, WindowListEntryLivesAsLongAsTheSession) {
   EXPECT_STREQ(entry.szSwtitle, std::string(kProbe).substr(0, MAXNAMEL + 3).c_str());
   EndAndWait(pid);
 }
+
+struct ForegroundCase {
+  const char* name;
+  USHORT fgBg;
+  bool active;
+};
+
+class SessionForeground : public Sessions, public testing::WithParamInterface<ForegroundCase> {};
+
+TEST_P(SessionForeground, DecidesTheActiveWindowListEntry) {
+  SWCNTRL own;
+  memset(&own, 0, sizeof own);
+  own.idProcess = static_cast<PID>(getpid());
+  own.uchVisibility = SWL_VISIBLE;
+  own.fbJump = SWL_JUMPABLE;
+  strcpy(own.szSwtitle, "Launcher");
+  HSWITCH ownEntry = WinAddSwitchEntry(&own);
+  WinSwitchToProgram(ownEntry);
+  STARTDATA data = Sleeper();
+  data.FgBg = GetParam().fgBg;
+  ULONG id = 0;
+  PID pid = 0;
+  ASSERT_EQ(Start(data, id, pid), NO_ERROR);
+  HSWITCH hsw = WinQuerySwitchHandle(NULLHANDLE, pid);
+  bool active = false;
+  for (const auto& entry : platform::testing::WindowList())
+    if (entry.handle == hsw) active = entry.active;
+  EXPECT_EQ(active, GetParam().active);
+  EndAndWait(pid);
+  WinRemoveSwitchEntry(ownEntry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionForeground,
+                         testing::Values(ForegroundCase{"Back", SSF_FGBG_BACK, false},
+                                         ForegroundCase{"Fore", SSF_FGBG_FORE, true}),
+                         [](const testing::TestParamInfo<ForegroundCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(Sessions, LongTitleIsCutBetweenCharacters) {
   std::string title = std::string(62, 'x') + "\xc3\xa9" + "tail";  // é straddles byte 63
