@@ -27,7 +27,12 @@ constexpr size_t kMaxScopeLength = 16;
 constexpr size_t kMaxNameLength = 64;
 
 std::mutex g_scopeMutex;
-std::string* g_scope = new std::string;  // lives as long as the process
+
+// Set from static initialisers of other files too: made on first use.
+std::string& Scope() {
+  static std::string* scope = new std::string;  // lives as long as the process
+  return *scope;
+}
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -35,7 +40,7 @@ std::string ClaimAddress(const std::string& canonicalName) {
   std::string scope;
   {
     std::lock_guard lock(g_scopeMutex);
-    scope = *g_scope;
+    scope = Scope();
   }
   return "quintrel.queue." + std::to_string(getuid()) + "." + scope + "." + canonicalName;
 }
@@ -54,7 +59,7 @@ std::optional<std::string> CanonicalQueueName(PCSZ name) {
 
 void SetQueueClaimScope(const std::string& scope) {
   std::lock_guard lock(g_scopeMutex);
-  *g_scope = scope.substr(0, kMaxScopeLength);
+  Scope() = scope.substr(0, kMaxScopeLength);
 }
 
 NameClaim::~NameClaim() { Release(); }

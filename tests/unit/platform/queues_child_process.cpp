@@ -59,6 +59,7 @@ ChildProcess::ChildProcess(const std::string& testName,
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const auto& entry : environment) env.push_back(entry);
   env.push_back(std::string(kReportFdVariable) + "=" + std::to_string(kReportFd));
+  env.push_back(std::string(kScopeVariable) + "=" + QueueScope());
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

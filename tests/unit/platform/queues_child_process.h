@@ -14,6 +14,12 @@ namespace queues_test {
 
 // Environment variable naming the descriptor on which a helper reports.
 constexpr char kReportFdVariable[] = "QUEUES_TEST_REPORT_FD";
+// Environment variable handing a helper the scope of its parent's queue
+// names.
+constexpr char kScopeVariable[] = "QUEUES_TEST_SCOPE";
+
+// The scope in which this test process claims queue names.
+std::string QueueScope();
 
 class ChildProcess {
  public:

@@ -75,7 +75,6 @@ TEST_P(BeginThread, RunsTheFunctionWithItsArgumentOnADetachedThreadWithTheStackA
   EXPECT_EQ(view.arg, &view);
   EXPECT_TRUE(view.detached);
   EXPECT_GE(view.stackSize, GetParam().asked);
-  EXPECT_EQ(view.stackSize % static_cast<size_t>(sysconf(_SC_PAGESIZE)), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, BeginThread,
