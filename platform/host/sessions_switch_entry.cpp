@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "os2.h"
+#include "testing/call_log.h"
 
 namespace platform::host {
 
@@ -17,7 +18,10 @@ std::string CutTitle(const std::string& title, size_t maxBytes) {
   return title.substr(0, end);
 }
 
+// The entries are the platform's doing, not the program's: its call log
+// does not show them.
 HSWITCH AddProgramSwitchEntry(pid_t pid, ULONG idSession, const std::string& title) {
+  testing::CallLogPause pause;
   SWCNTRL entry;
   memset(&entry, 0, sizeof entry);
   entry.hwnd = NULLHANDLE;
@@ -31,10 +35,12 @@ HSWITCH AddProgramSwitchEntry(pid_t pid, ULONG idSession, const std::string& tit
 }
 
 void RemoveProgramSwitchEntry(HSWITCH hsw) {
+  testing::CallLogPause pause;
   if (hsw != NULLHANDLE) WinRemoveSwitchEntry(hsw);
 }
 
 void ActivateProgramSwitchEntry(HSWITCH hsw) {
+  testing::CallLogPause pause;
   if (hsw != NULLHANDLE) WinSwitchToProgram(hsw);
 }
 

@@ -28,7 +28,12 @@ void EnableCallLog(bool on) {
   g_records.clear();
 }
 
-bool CallLogEnabled() { return g_enabled.load(std::memory_order_relaxed); }
+static thread_local int t_paused = 0;
+
+bool CallLogEnabled() { return t_paused == 0 && g_enabled.load(std::memory_order_relaxed); }
+
+CallLogPause::CallLogPause() { ++t_paused; }
+CallLogPause::~CallLogPause() { --t_paused; }
 
 void AppendCall(CallRecord record) {
   std::lock_guard lock(g_mutex);

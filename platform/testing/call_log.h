@@ -19,7 +19,20 @@ struct CallRecord {
 };
 
 void EnableCallLog(bool on);
+// Whether the calling thread records its calls now.
 bool CallLogEnabled();
+
+// Calls that the platform makes on its own behalf (a start service adding
+// the window-list entry of the program it started, the reaper removing it)
+// are none of the program's: while a pause lives, its thread records nothing.
+class CallLogPause {
+ public:
+  CallLogPause();
+  ~CallLogPause();
+  CallLogPause(const CallLogPause&) = delete;
+  CallLogPause& operator=(const CallLogPause&) = delete;
+};
+
 void AppendCall(CallRecord record);
 std::vector<CallRecord> TakeCallLog();
 // The names alone, in order.

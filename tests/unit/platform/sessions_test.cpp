@@ -15,6 +15,7 @@
 #include "host/drives.h"
 #include "os2.h"
 #include "sessions_probe.h"
+#include "testing/call_log.h"
 #include "testing/headless.h"
 #include "testing/start_requests.h"
 
@@ -551,6 +552,23 @@ TEST_F(SessionEnds, DryRunMakesUpASessionThatEndsWhenTold) {
   auto element = NextElement();
   ASSERT_TRUE(element.has_value());
   EXPECT_EQ(element->second, (std::vector<USHORT>{static_cast<USHORT>(id), 0xFFFF}));
+}
+
+TEST_F(Sessions, CallLogShowsOnlyTheProgramsOwnCalls) {
+  platform::testing::EnableCallLog(true);
+  STARTDATA data = Sleeper();
+  data.FgBg = SSF_FGBG_FORE;
+  ULONG id = 0;
+  PID pid = 0;
+  ASSERT_EQ(Start(data, id, pid), NO_ERROR);
+  kill(static_cast<pid_t>(pid), SIGKILL);
+  bool ended = WaitUntil([&] { return !HasSwitchEntry(pid); });
+  std::vector<std::string> names = platform::testing::TakeCallNames();
+  platform::testing::EnableCallLog(false);
+  ASSERT_TRUE(ended);
+  names.erase(std::remove(names.begin(), names.end(), "WinQuerySwitchHandle"), names.end());
+  EXPECT_EQ(names, std::vector<std::string>{"DosStartSession"})
+      << "the entry that the platform adds, activates and removes is not the program's call";
 }
 
 TEST(SessionsNull, MissingRecordIsRefused) {
