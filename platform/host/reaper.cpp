@@ -64,6 +64,15 @@ int ReapThroughPidfd(int pidfd) {
   return ResultCodeOf(info);
 }
 
+// A handler that throws must not end the thread that serves every child.
+void Report(const ExitHandler& onExit, int resultCode) {
+  if (!onExit) return;
+  try {
+    onExit(resultCode);
+  } catch (...) {
+  }
+}
+
 void HandleChildEnd(Reaper& reaper, int pidfd) {
   ExitHandler onExit;
   {
@@ -76,7 +85,7 @@ void HandleChildEnd(Reaper& reaper, int pidfd) {
   epoll_ctl(reaper.epollFd, EPOLL_CTL_DEL, pidfd, nullptr);
   int resultCode = ReapThroughPidfd(pidfd);
   close(pidfd);
-  if (onExit) onExit(resultCode);
+  Report(onExit, resultCode);
 }
 
 void HandleWake(Reaper& reaper) {
@@ -89,8 +98,7 @@ void HandleWake(Reaper& reaper) {
     std::lock_guard lock(reaper.mutex);
     handlers.swap(reaper.unknownEnds);
   }
-  for (auto& onExit : handlers)
-    if (onExit) onExit(kUnknownResult);
+  for (auto& onExit : handlers) Report(onExit, kUnknownResult);
 }
 
 [[noreturn]] void Run(Reaper* reaper) {

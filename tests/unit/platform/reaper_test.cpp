@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -181,6 +182,18 @@ TEST(Reaper, LeavesChildrenItWasNotGivenToWhoeverWaitsForThem) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 9);
+}
+
+TEST(Reaper, GoesOnReportingAfterAHandlerThrows) {
+  pid_t throwing = ForkExiting(1);
+  ASSERT_GT(throwing, 0);
+  WatchChild(throwing, [](int) { throw std::runtime_error("handler failed"); });
+  Reports reports;
+  pid_t next = ForkExiting(2);
+  ASSERT_GT(next, 0);
+  reports.Watch(next);
+  ASSERT_TRUE(reports.WaitForChildren(1));
+  EXPECT_EQ(reports.ResultsOf(next), std::vector<int>{2});
 }
 
 TEST(Reaper, ReportsAnUnknownResultForAProcessThatIsGone) {
