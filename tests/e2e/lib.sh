@@ -17,13 +17,27 @@ E2E_SOCKET="quintrel-e2e-$$-$RANDOM"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quintrel-e2e.XXXXXX")
 E2E_TARGET="e2e:0.0"
 E2E_STEP=""
+E2E_PROGRAM=""
 
 e2e_tmux() {
   tmux -L "$E2E_SOCKET" -f /dev/null "$@"
 }
 
-e2e_cleanup() {
+# Ends the server and a program that outlived its terminal (a failed test),
+# if the process of that id is still the program.
+e2e_stop() {
   e2e_tmux kill-server >/dev/null 2>&1
+  [ -s "$E2E_DIR/pid" ] || return 0
+  local pid name
+  pid=$(cat "$E2E_DIR/pid")
+  name=$(ps -o comm= -p "$pid" 2>/dev/null)
+  [ -n "$name" ] && [ "$name" = "$(basename "${E2E_PROGRAM:-}" | cut -c1-15)" ] &&
+    kill -KILL "$pid" >/dev/null 2>&1
+  return 0
+}
+
+e2e_cleanup() {
+  e2e_stop
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -53,7 +67,8 @@ e2e_step() {
 }
 
 # e2e_start PROGRAM [NAME=VALUE...]: runs PROGRAM in a fresh server, with
-# TERM=xterm-256color and LANG=C.UTF-8 unless the arguments say otherwise.
+# TERM=xterm-256color and LANG=C.UTF-8 unless the arguments say otherwise;
+# with E2E_IGNORE_HANGUP=1 the program starts with SIGHUP ignored.
 # The pane runs a small shell of the test's own: it prints a marker,
 # notes the terminal modes, runs the program, writes its exit status, notes
 # the modes again and stays open so that the screen can be read after the
@@ -63,7 +78,8 @@ e2e_start() {
   program=$(realpath -e -- "$1" 2>/dev/null) || e2e_fail "no program at '$1'"
   shift
   [ -x "$program" ] || e2e_fail "'$program' is not a program"
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
+  E2E_PROGRAM=$program
   rm -f "$E2E_DIR"/pid "$E2E_DIR"/status "$E2E_DIR"/modes.*
   cat >"$E2E_DIR/run.sh" <<'RUNNER'
 #!/bin/sh
@@ -71,7 +87,11 @@ dir=$1
 program=$2
 echo "e2e: shell before the program"
 stty -g >"$dir/modes.before"
-sh -c 'echo $$ >"$1/pid"; exec "$2"' sh "$dir" "$program"
+if [ "${3:-}" = ignore-hangup ]; then
+  sh -c 'trap "" HUP; echo $$ >"$1/pid"; exec "$2"' sh "$dir" "$program"
+else
+  sh -c 'echo $$ >"$1/pid"; exec "$2"' sh "$dir" "$program"
+fi
 status=$?
 echo "exit=$status" >"$dir/status.tmp" && mv "$dir/status.tmp" "$dir/status"
 stty -g >"$dir/modes.after"
@@ -83,7 +103,8 @@ RUNNER
     e2e_tmux new-session -d -s e2e -x 80 -y 24 \
       env -u LC_ALL -u LC_CTYPE -u NO_COLOR -u ESCDELAY -u COLUMNS -u LINES \
       TERM=xterm-256color LANG=C.UTF-8 "$@" \
-      "$E2E_DIR/run.sh" "$E2E_DIR" "$program") ||
+      "$E2E_DIR/run.sh" "$E2E_DIR" "$program" \
+      "$([ "${E2E_IGNORE_HANGUP:-0}" = 1 ] && echo ignore-hangup)") ||
     e2e_fail "tmux could not start a session"
   e2e_wait_file pid
 }
@@ -177,6 +198,22 @@ e2e_click_text() {
 
 e2e_resize() {
   e2e_tmux resize-window -t e2e -x "$1" -y "$2" || e2e_fail "tmux could not resize to $1x$2"
+}
+
+# Ends the tmux server, and with it the program's terminal.
+e2e_close_terminal() {
+  e2e_tmux kill-server >/dev/null 2>&1
+}
+
+# Waits until the process PID is gone (or a zombie, ended but not reaped).
+e2e_wait_process_gone() {
+  local i state
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    state=$(ps -o stat= -p "$1" 2>/dev/null)
+    [ -z "$state" ] || [[ "$state" == Z* ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "process $1 still runs after ${E2E_TIMEOUT}s (state $state)"
 }
 
 e2e_is_running() {

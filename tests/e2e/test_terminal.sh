@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program and its terminal: a fatal signal gives the terminal back and
 # the exit status tells the signal; a terminal too small shows a notice and
-# the dialog comes back when it is large enough again; NO_COLOR shows every
+# the dialog comes back when it is large enough again; a terminal that
+# goes away ends the program instead of leaving it spinning; NO_COLOR shows every
 # text without colour; a terminal that is not UTF-8 gets ASCII lines.
 #
 # Usage: test_terminal.sh PROGRAM
@@ -34,6 +35,13 @@ for entry in "${fatal_signals[@]}"; do
   e2e_expect_exit "$2"
   e2e_expect_terminal_restored
 done
+
+e2e_step "a terminal that goes away ends the program, even with SIGHUP ignored"
+E2E_IGNORE_HANGUP=1 e2e_start "$program"
+e2e_wait_for "QUINTREL"
+pid=$(e2e_pid)
+e2e_close_terminal
+e2e_wait_process_gone "$pid"
 
 e2e_step "a terminal too small, then large enough again"
 e2e_start "$program"

@@ -4,6 +4,8 @@
 #include "display/terminal/terminal_display.h"
 
 #include <errno.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -117,8 +119,29 @@ bool TerminalDisplay::NoticeResize() {
   return true;
 }
 
+// True when the terminal has gone away (its line hung up): the input wait
+// would then be readable for ever with nothing to read.
+bool TerminalDisplay::HungUp() const {
+  pollfd tty = {connection_.inFd, POLLIN, 0};
+  if (poll(&tty, 1, 0) != 1) return false;
+  return (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Nothing can be shown or typed any more: the process ends as a hangup
+// ends it, even where SIGHUP was ignored, rather than wait on a terminal
+// that will never answer.
+void TerminalDisplay::LoseTerminal() {
+  DisarmTerminalRestore();
+  RemoveTerminalSignals();
+  open_ = false;
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // SIGHUP was blocked in this thread
+}
+
 void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
   if (!open_) return;
+  size_t before = out.size();
   bool resized = NoticeResize();
   if (resized) {
     InputEvent resize;
@@ -128,6 +151,7 @@ void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
   size_t first = out.size();
   CursesKeySource source;
   TranslateKeys(source, out);
+  if (out.size() == before && HungUp()) LoseTerminal();
   resized = resized || std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                                    [](const InputEvent& event) {
                                      return event.kind == InputEvent::Kind::Resize;

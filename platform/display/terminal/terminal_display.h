@@ -33,6 +33,8 @@ class TerminalDisplay final : public Display {
   void DrawCell(int x, int y, const Cell& cell);
   void PlaceCaret(const Screen& screen);
   bool NoticeResize();
+  bool HungUp() const;
+  [[noreturn]] void LoseTerminal();
 
   TerminalConnection connection_;
   WakePipe resizePipe_;
