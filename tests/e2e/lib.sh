@@ -181,9 +181,18 @@ e2e_find() {
 }
 
 # e2e_click COLUMN ROW: a press and release of the first mouse button, as
-# an xterm reports them (SGR mouse reporting, 1-based cells).
+# the terminal reports them: SGR reporting (xterm-256color) by default, the
+# older X10 form (screen-256color) with E2E_MOUSE=x10. Cells count from 1.
 e2e_click() {
   local x=$(($1 + 1)) y=$(($2 + 1))
+  if [ "${E2E_MOUSE:-sgr}" = x10 ]; then
+    local cx cy
+    cx=$(printf '%03o' $((32 + x)))
+    cy=$(printf '%03o' $((32 + y)))
+    e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$(printf "\033[M \\$cx\\$cy")"
+    e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$(printf "\033[M#\\$cx\\$cy")"
+    return
+  fi
   e2e_tmux send-keys -t "$E2E_TARGET" -l -- $'\e'"[<0;$x;${y}M"
   e2e_tmux send-keys -t "$E2E_TARGET" -l -- $'\e'"[<0;$x;${y}m"
 }

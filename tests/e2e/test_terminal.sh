@@ -3,7 +3,8 @@
 # the exit status tells the signal; a terminal too small shows a notice and
 # the dialog comes back when it is large enough again; a terminal that
 # goes away ends the program instead of leaving it spinning; NO_COLOR shows every
-# text without colour; a terminal that is not UTF-8 gets ASCII lines.
+# text without colour; a terminal that is not UTF-8 gets ASCII lines; keys
+# and clicks work under the terminal description that tmux itself offers.
 #
 # Usage: test_terminal.sh PROGRAM
 
@@ -81,6 +82,23 @@ expect_every_text
 if e2e_screen | LC_ALL=C grep -q $'[\x80-\xff]'; then
   e2e_fail "characters outside ASCII on a terminal that is not UTF-8"
 fi
+e2e_keys M-e
+e2e_expect_exit 0
+e2e_expect_terminal_restored
+
+e2e_step "TERM=screen-256color: keys and the older mouse reports"
+e2e_start "$program" TERM=screen-256color
+e2e_wait_for "QUINTREL"
+e2e_keys M-c
+e2e_type "screen-probe"
+e2e_wait_for "screen-probe"
+e2e_keys Home
+e2e_type "<"
+e2e_keys End
+e2e_type ">"
+e2e_wait_for "<screen-probe>"
+E2E_MOUSE=x10 e2e_click_text "Clear"
+e2e_wait_gone "screen-probe"
 e2e_keys M-e
 e2e_expect_exit 0
 e2e_expect_terminal_restored
