@@ -49,6 +49,14 @@ bool TerminalDisplay::Start(std::string& error) {
     RemoveTerminalSignals();
     return false;
   }
+  wait_ = std::make_unique<InputWait>(connection_.inFd, resizePipe_.read.Get());
+  if (wait_->Fd() < 0) {
+    // Without it the message loop would never hear of a key.
+    CloseTerminal(connection_);
+    RemoveTerminalSignals();
+    error = "cannot wait for the terminal's input";
+    return false;
+  }
   ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved,
                      TerminalResetBytes(connection_));
   open_ = true;
@@ -56,7 +64,6 @@ bool TerminalDisplay::Start(std::string& error) {
   static bool exitHookInstalled = false;
   if (!exitHookInstalled) exitHookInstalled = std::atexit(ShutdownAtExit) == 0;
   g_open = this;
-  wait_ = std::make_unique<InputWait>(connection_.inFd, resizePipe_.read.Get());
   styles_.Init(connection_.colour);
   return true;
 }
