@@ -134,6 +134,7 @@ HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) 
   if (w == nullptr) return NULLHANDLE;
   w->isDialog = true;
   w->centred = true;
+  w->isMessageBox = true;
   auto record = std::make_unique<BoxRecord>();
   record->text = text;
   record->style = style;

@@ -37,6 +37,11 @@ bool Dismiss(HWND hwnd, ULONG result) {
   w->dismissed = true;
   w->result = result;
   pm::ShowWindow(hwnd, false);
+  // Wakes the modal loop, should it be waiting (a dismissal from outside
+  // any message).
+  QMSG wake{};
+  wake.msg = WM_NULL;
+  if (w->queue) w->queue->PostSystem(wake);
   return true;
 }
 

@@ -50,6 +50,7 @@ int HeadlessDisplay::Rows() const {
 void HeadlessDisplay::Present(const Screen& screen) {
   std::lock_guard lock(mutex_);
   screen_ = screen;
+  ++presents_;
 }
 
 void HeadlessDisplay::ReadInput(std::vector<InputEvent>& out) {
@@ -126,6 +127,11 @@ Screen HeadlessDisplay::LastScreen() const {
 int HeadlessDisplay::Bells() const {
   std::lock_guard lock(mutex_);
   return bells_;
+}
+
+int HeadlessDisplay::Presents() const {
+  std::lock_guard lock(mutex_);
+  return presents_;
 }
 
 bool HeadlessDisplay::IdleLimitWasReached() const {

@@ -37,6 +37,7 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
 
   Screen LastScreen() const;
   int Bells() const;
+  int Presents() const;
   bool IdleLimitWasReached() const;
   size_t PendingActions() const;
 
@@ -49,6 +50,7 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
   std::deque<std::function<void()>> actions_;
   Screen screen_;
   int bells_ = 0;
+  int presents_ = 0;
   int idleLimitMillis_ = 5000;
   bool idleLimitReached_ = false;
 };

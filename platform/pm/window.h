@@ -56,6 +56,7 @@ struct Window {
   int anchorX = 0;
   int anchorBottom = 0;
   bool centred = false;
+  bool isMessageBox = false;
   bool destroying = false;
 };
 

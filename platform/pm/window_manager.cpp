@@ -18,11 +18,18 @@ std::atomic<int> g_alarms{0};
 
 bool IsTopLevel(const Window& w) { return w.parent == HWND_DESKTOP; }
 
-// The top-most visible top-level window other than `except`.
+// The top-most visible top-level window other than `except`; a message
+// box before any other window, so that closing a box hands the focus to
+// the box beneath it.
 HWND TopMostVisible(HWND except) {
-  for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it)
-    if (*it != except && IsVisible(*it)) return *it;
-  return NULLHANDLE;
+  HWND any = NULLHANDLE;
+  for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it) {
+    if (*it == except || !IsVisible(*it)) continue;
+    Window* w = FindWindow(*it);
+    if (w != nullptr && w->isMessageBox) return *it;
+    if (any == NULLHANDLE) any = *it;
+  }
+  return any;
 }
 
 void Raise(HWND top) {

@@ -83,6 +83,9 @@ Screen CurrentScreen() {
   return Display().LastScreen();
 }
 
+Screen LastPresentedScreen() { return Display().LastScreen(); }
+int PresentCount() { return Display().Presents(); }
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t ch) {

@@ -40,6 +40,10 @@ int PumpMessages();
 
 // The screen, composed now.
 Screen CurrentScreen();
+// The screen as the message loop last presented it (composed only when
+// something changed).
+Screen LastPresentedScreen();
+int PresentCount();
 std::vector<std::string> ScreenLines();
 // The text of `row` from `x`, `cols` columns long.
 std::string ScreenText(int x, int y, int cols);

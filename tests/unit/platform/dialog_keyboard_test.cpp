@@ -1,0 +1,219 @@
+// The keyboard and mouse interface of dialog 600: Tab order, arrows inside
+// groups, Space, Enter, Escape and mnemonics, and clicks.
+#include <gtest/gtest.h>
+#include <os2.h>
+
+#include "headless_session.h"
+#include "pm/window.h"
+
+namespace {
+
+using platform::Key;
+namespace ht = platform::testing;
+
+class DialogKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlg = headless::LoadLauncherDialog();
+    ASSERT_NE(dlg, NULLHANDLE);
+    headless::TakeMessages();
+  }
+  // The id of the focused item after the keys so far.
+  int FocusId() {
+    ht::PumpMessages();
+    auto* w = platform::pm::FindWindow(WinQueryFocus(HWND_DESKTOP));
+    return w == nullptr ? -1 : w->id;
+  }
+  int Press(Key key, bool shift = false) {
+    ht::PressKey(key, false, shift);
+    return FocusId();
+  }
+  bool Checked(ULONG id) {
+    return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, 0, 0)) != 0;
+  }
+  std::vector<ULONG> CheckedIn(std::initializer_list<ULONG> ids) {
+    std::vector<ULONG> out;
+    for (ULONG id : ids)
+      if (Checked(id)) out.push_back(id);
+    return out;
+  }
+  std::vector<headless::Msg> Commands() {
+    ht::PumpMessages();
+    return headless::TakeMessages({WM_COMMAND});
+  }
+  headless::Msg Command(ULONG id, ULONG source) {
+    return headless::Msg{dlg, WM_COMMAND, id, source};
+  }
+  std::string Text(ULONG id) {
+    CHAR buf[300];
+    WinQueryDlgItemText(dlg, id, sizeof buf, buf);
+    return buf;
+  }
+  headless::Session session;
+  HWND dlg = NULLHANDLE;
+};
+
+const ULONG kButtonSource = CMDSRC_PUSHBUTTON | (TRUE << 16);
+const ULONG kTypeIds[] = {604, 605, 606, 607, 608, 609, 610};
+
+TEST_F(DialogKeys, FocusStartsAtTheFirstTabStop) { EXPECT_EQ(FocusId(), 601); }
+
+TEST_F(DialogKeys, TabVisitsTheTabStopsInTemplateOrderAndWraps) {
+  std::vector<int> order;
+  for (int i = 0; i < 11; ++i) order.push_back(Press(Key::Tab));
+  EXPECT_EQ(order, (std::vector<int>{602, 603, 611, 604, 614, 615, 1, 2, 616, 612, 601}));
+}
+
+TEST_F(DialogKeys, ShiftTabWalksBackAndWraps) {
+  std::vector<int> order;
+  for (int i = 0; i < 11; ++i) order.push_back(Press(Key::Tab, true));
+  EXPECT_EQ(order, (std::vector<int>{612, 616, 2, 1, 615, 614, 604, 611, 603, 602, 601}));
+  EXPECT_EQ(Press(Key::BackTab), 612);
+}
+
+TEST_F(DialogKeys, EnteringARadioGroupLandsOnItsCheckedButton) {
+  WinSendDlgItemMsg(dlg, 607, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSendDlgItemMsg(dlg, 613, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 611));
+  EXPECT_EQ(Press(Key::Tab), 607);
+  EXPECT_EQ(Press(Key::Tab), 614);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 601));
+  EXPECT_EQ(Press(Key::Tab, true), 613);
+}
+
+TEST_F(DialogKeys, ArrowsInTheTypeGroupMoveWithoutChecking) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 604));
+  std::vector<int> order;
+  for (int i = 0; i < 7; ++i) order.push_back(Press(Key::Down));
+  // The "Foreground" group box falls into the group but cannot take the focus.
+  EXPECT_EQ(order, (std::vector<int>{605, 606, 607, 608, 609, 610, 604}));
+  EXPECT_EQ(Press(Key::Up), 610);
+  EXPECT_EQ(Press(Key::Left), 609);
+  EXPECT_EQ(Press(Key::Right), 610);
+  EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
+  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, 604, BM_QUERYCHECKINDEX, 0, 0)), 0xffffffffu);
+}
+
+TEST_F(DialogKeys, ArrowsInTheForegroundGroupCheckTheButtonTheyLandOn) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 614));
+  EXPECT_EQ(Press(Key::Right), 615);
+  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{615}));
+  // The push buttons after them belong to the same group.
+  EXPECT_EQ(Press(Key::Right), 1);
+  EXPECT_EQ(Press(Key::Right), 2);
+  EXPECT_EQ(Press(Key::Right), 616);
+  EXPECT_EQ(Press(Key::Right), 614);
+  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{614}));
+  EXPECT_TRUE(Commands().empty()) << "moving onto a push button does not press it";
+}
+
+TEST_F(DialogKeys, ArrowsInTheMethodGroupMoveWithoutChecking) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 612));
+  EXPECT_EQ(Press(Key::Down), 613);
+  EXPECT_EQ(Press(Key::Down), 612);
+  EXPECT_TRUE(CheckedIn({612, 613}).empty());
+}
+
+TEST_F(DialogKeys, SpaceChecksTheFocusedRadioButtonAndUnchecksItsGroup) {
+  WinSendDlgItemMsg(dlg, 604, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 608));
+  ht::PressChar(" ");
+  ht::PumpMessages();
+  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), (std::vector<ULONG>{608}));
+  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, 604, BM_QUERYCHECKINDEX, 0, 0)), 4u);
+  // Other groups keep their choice.
+  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{614}));
+}
+
+TEST_F(DialogKeys, EscapeReachesTheDialogAsTheCancelCommand) {
+  ht::PressKey(Key::Escape);
+  std::vector<headless::Msg> want{Command(DID_CANCEL, CMDSRC_ACCELERATOR)};
+  EXPECT_MESSAGES(want, Commands());
+}
+
+struct PressCase {
+  const char* name;
+  ULONG focusId;  // 0: the first entry field
+  Key key;
+  const char* ch;
+  bool alt;
+  int command;  // -1: none
+};
+
+class DialogPress : public DialogKeys, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(DialogPress, GivesTheButtonsCommand) {
+  const PressCase& c = GetParam();
+  if (c.focusId != 0) WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, c.focusId));
+  if (c.key == Key::Char)
+    ht::PressChar(c.ch, c.alt);
+  else
+    ht::PressKey(c.key, c.alt);
+  std::vector<headless::Msg> want;
+  if (c.command >= 0) want.push_back(Command(c.command, kButtonSource));
+  EXPECT_MESSAGES(want, Commands());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogPress,
+    ::testing::Values(PressCase{"AltRInField", 0, Key::Char, "r", true, 1},
+                      PressCase{"AltUpperRInField", 0, Key::Char, "R", true, 1},
+                      PressCase{"AltCInField", 0, Key::Char, "c", true, 2},
+                      PressCase{"AltEInField", 0, Key::Char, "e", true, 616},
+                      PressCase{"PlainRInFieldIsText", 0, Key::Char, "r", false, -1},
+                      PressCase{"PlainROnRadio", 605, Key::Char, "r", false, 1},
+                      PressCase{"PlainEOnButton", 1, Key::Char, "e", false, 616},
+                      PressCase{"LetterWithoutButton", 605, Key::Char, "q", false, -1},
+                      PressCase{"EnterOnRun", 1, Key::Enter, "", false, 1},
+                      PressCase{"SpaceOnClear", 2, Key::Char, " ", false, 2},
+                      PressCase{"EnterInFieldDoesNothing", 0, Key::Enter, "", false, -1},
+                      PressCase{"EnterOnRadioDoesNothing", 614, Key::Enter, "", false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogKeys, PlainLetterInAFieldIsTypedNotPressed) {
+  ht::PressChar("r");
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Text(601), "r");
+}
+
+TEST_F(DialogKeys, AMnemonicMovesTheFocusToItsButton) {
+  ht::PressChar("x", true);  // no "~x" anywhere
+  EXPECT_EQ(FocusId(), 601);
+  ht::PressChar("e", true);
+  EXPECT_EQ(FocusId(), 616);
+}
+
+TEST_F(DialogKeys, ClicksFocusAndSelect) {
+  headless::ClickOn(WinWindowFromID(dlg, 606));
+  EXPECT_EQ(FocusId(), 606);
+  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), (std::vector<ULONG>{606}));
+  headless::ClickOn(WinWindowFromID(dlg, 615));
+  EXPECT_EQ(FocusId(), 615);
+  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{615}));
+  headless::TakeMessages();
+  headless::ClickOn(WinWindowFromID(dlg, 2));
+  EXPECT_EQ(FocusId(), 2);
+  std::vector<headless::Msg> want{Command(2, kButtonSource)};
+  EXPECT_MESSAGES(want, Commands());
+}
+
+TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
+  auto [x, y] = ht::FindOnScreen("Startup Directory");
+  ht::Click(x, y);
+  auto [bx, by] = ht::FindOnScreen(" Type ");
+  ht::Click(bx, by);
+  EXPECT_EQ(FocusId(), 601);
+  EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
+}
+
+TEST_F(DialogKeys, FocusIsVisible) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 1));
+  platform::Screen screen = ht::CurrentScreen();
+  auto [x, y] = ht::FindOnScreen("[ Run ]");
+  EXPECT_EQ(screen.At(x, y).role, platform::Role::ButtonFocused);
+  auto [cx, cy] = ht::FindOnScreen("[ Clear ]");
+  EXPECT_EQ(screen.At(cx, cy).role, platform::Role::Button);
+  EXPECT_FALSE(screen.caretVisible);
+}
+
+}  // namespace
