@@ -106,6 +106,8 @@ RUNNER
       "$E2E_DIR/run.sh" "$E2E_DIR" "$program" \
       "$([ "${E2E_IGNORE_HANGUP:-0}" = 1 ] && echo ignore-hangup)") ||
     e2e_fail "tmux could not start a session"
+  e2e_tmux set -g monitor-bell on >/dev/null
+  e2e_tmux set -g bell-action any >/dev/null
   e2e_wait_file pid
 }
 
@@ -203,6 +205,20 @@ e2e_click_text() {
   place=$(e2e_find "$1") || exit 1
   set -- $place "${#1}"
   e2e_click $(($1 + $3 / 2)) "$2"
+}
+
+# True once the terminal's bell has rung in the pane.
+e2e_bell_rung() {
+  [ "$(e2e_tmux display -p -t "$E2E_TARGET" '#{window_bell_flag}')" = 1 ]
+}
+
+e2e_wait_bell() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    e2e_bell_rung && return 0
+    sleep 0.1
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for the bell"
 }
 
 e2e_resize() {
