@@ -4,6 +4,9 @@
 #
 # A test script sources this file, calls e2e_start with the program's path,
 # and fails through e2e_fail, which prints the reason and the screen.
+# Run one by hand as `bash tests/e2e/test_dialog.sh BUILD/quintrel`, or all
+# of them for both programs with `ctest -L e2e` in the build folder.
+# E2E_TIMEOUT (seconds, default 10) bounds every wait.
 
 set -u
 

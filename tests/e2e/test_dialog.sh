@@ -47,21 +47,19 @@ e2e_expect_text "QUINTREL"
 e2e_expect_running
 
 e2e_step "the Program field holds 256 characters"
-# 246 letters and a 10-character mark end at character 256; what follows
-# must be refused.
+# 246 letters and a 10-character mark end at character 256; the 44 that
+# follow must be refused. Keys are handled in order: once Home has shown
+# the start of the text, every character before it has been handled.
 e2e_keys M-c
 e2e_type "$(printf 'a%.0s' {1..246})<END256_OK"
-e2e_type "$(printf '%%%.0s' {1..44})"
-e2e_keys End
 e2e_wait_for "<END256_OK"
-sleep 0.3  # let the refused characters arrive, if any were taken
-e2e_expect_text "<END256_OK"
-e2e_expect_no_text "%"
+e2e_type "$(printf '%%%.0s' {1..44})"
 e2e_keys Home
 e2e_wait_gone "<END256_OK"
 e2e_expect_text "aaaaaaaaaa"
 e2e_keys End
 e2e_wait_for "<END256_OK"
+e2e_expect_no_text "%"
 e2e_keys Escape
 e2e_wait_gone "aaaaaaaaaa"
 
