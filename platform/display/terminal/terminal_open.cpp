@@ -49,20 +49,18 @@ bool ChooseFiles(TerminalConnection& connection, std::string& error) {
     return false;
   }
   int second = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  connection.input = fdopen(fd, "r");
-  connection.output = second >= 0 ? fdopen(second, "w") : nullptr;
-  if (connection.input == nullptr || connection.output == nullptr) {
-    if (connection.input)
-      fclose(connection.input);
-    else
-      close(fd);
-    if (connection.output)
-      fclose(connection.output);
-    else if (second >= 0)
-      close(second);
+  FILE* input = fdopen(fd, "r");
+  FILE* output = second >= 0 ? fdopen(second, "w") : nullptr;
+  if (input == nullptr || output == nullptr) {
+    if (input != nullptr) fclose(input);  // closes fd
+    if (input == nullptr) close(fd);
+    if (output != nullptr) fclose(output);  // closes second
+    if (output == nullptr && second >= 0) close(second);
     error = "no terminal: cannot open the controlling terminal";
     return false;
   }
+  connection.input = input;
+  connection.output = output;
   connection.inFd = fd;
   connection.outFd = second;
   connection.ownsFiles = true;
