@@ -4,7 +4,8 @@
 # the dialog comes back when it is large enough again; a terminal that
 # goes away ends the program instead of leaving it spinning; NO_COLOR shows every
 # text without colour; a terminal that is not UTF-8 gets ASCII lines; keys
-# and clicks work under the terminal description that tmux itself offers.
+# and clicks work under the terminal description that tmux itself offers;
+# without any terminal the program says so instead of drawing nowhere.
 #
 # Usage: test_terminal.sh PROGRAM
 
@@ -102,5 +103,13 @@ e2e_wait_gone "screen-probe"
 e2e_keys M-e
 e2e_expect_exit 0
 e2e_expect_terminal_restored
+
+e2e_step "without a terminal the program says so and ends"
+status=0
+timeout "$E2E_TIMEOUT" setsid -w "$(realpath "$program")" </dev/null >/dev/null 2>"$E2E_DIR/stderr" ||
+  status=$?
+[ "$status" = 1 ] || e2e_fail "exit status $status without a terminal, expected 1"
+grep -q "no terminal" "$E2E_DIR/stderr" ||
+  e2e_fail "no clear message without a terminal: '$(cat "$E2E_DIR/stderr")'"
 
 e2e_pass "terminal"
