@@ -19,6 +19,7 @@ namespace platform::pm {
 namespace {
 
 std::atomic<bool> g_dirty{true};
+bool g_noticeShown = false;  // no window is on screen to be clicked
 std::mutex g_uiMutex;
 std::weak_ptr<MessageQueue> g_uiQueue;  // the queue of the thread that composes
 
@@ -127,7 +128,8 @@ void ComposeNow() {
     needCols = std::max(needCols, w->rect.cx);
     needRows = std::max(needRows, w->rect.cy + 1);
   }
-  if (screen.cols < needCols || screen.rows < needRows) {
+  g_noticeShown = screen.cols < needCols || screen.rows < needRows;
+  if (g_noticeShown) {
     PaintNotice(screen, needCols, needRows);
   } else {
     Rect desktop{0, 0, screen.cols, desktopRows};
@@ -176,6 +178,7 @@ HWND ChildAt(Window& w, int x, int y) {
 }  // namespace
 
 HWND WindowAt(int x, int y) {
+  if (g_noticeShown) return NULLHANDLE;
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);
