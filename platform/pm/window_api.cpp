@@ -33,7 +33,9 @@ BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
 
 BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd) {
   PLATFORM_LOG_CALL("WinIsWindow", hab, hwnd);
-  return FindWindow(hwnd) != nullptr ? TRUE : FALSE;
+  // Any thread may ask, not only the window's own (a thread that posts to
+  // a window checks it is still there).
+  return QueueOfWindow(hwnd) != nullptr ? TRUE : FALSE;
 }
 
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {

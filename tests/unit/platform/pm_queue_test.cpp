@@ -146,17 +146,26 @@ TEST(Windows, AlarmRingsTheBellAndIsCounted) {
   EXPECT_EQ(platform::testing::BellCount(), bells + 1);
 }
 
-TEST(Windows, WindowsBelongToTheThreadThatMadeThem) {
+TEST(Windows, OtherThreadsSeeAWindowAndPostToIt) {
   headless::Session session;
   HWND dlg = headless::LoadLauncherDialog();
-  BOOL otherSees = TRUE;
-  std::thread other([&] { otherSees = WinIsWindow(NULLHANDLE, dlg); });
+  BOOL isWindow = FALSE;
+  BOOL posted = FALSE;
+  std::thread other([&] {
+    isWindow = WinIsWindow(NULLHANDLE, dlg);
+    posted = WinPostMsg(dlg, WM_NULL, 0, 0);
+  });
   other.join();
-  EXPECT_FALSE(otherSees);
-  // But it can post to it.
-  std::thread poster([&] { otherSees = WinPostMsg(dlg, WM_NULL, 0, 0); });
-  poster.join();
-  EXPECT_TRUE(otherSees);
+  EXPECT_TRUE(isWindow);
+  EXPECT_TRUE(posted);
+  WinDestroyWindow(dlg);
+  std::thread late([&] {
+    isWindow = WinIsWindow(NULLHANDLE, dlg);
+    posted = WinPostMsg(dlg, WM_NULL, 0, 0);
+  });
+  late.join();
+  EXPECT_FALSE(isWindow);
+  EXPECT_FALSE(posted);
 }
 
 TEST(Windows, LoadOfAMissingTemplateCreatesNothing) {
