@@ -39,7 +39,8 @@ TEST_F(LauncherEntry, RunsTheDialogInOrderAndEndsWithZeroAfterExit) {
   SWCNTRL entry = {};
   std::vector<platform::testing::WindowListEntry> listed;
   Script([&] {
-    listed = platform::testing::WindowList();
+    for (const auto& e : platform::testing::WindowList())
+      if (e.title == "Quintrel") listed.push_back(e);
     if (!listed.empty()) WinQuerySwitchEntry(listed[0].handle, &entry);
     platform::testing::PressChar("e", /*alt=*/true);
   });
