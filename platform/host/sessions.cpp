@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/drives.h"
 #include "host/reaper.h"
@@ -116,6 +117,23 @@ bool EndDryRunSession(ULONG idSession, int resultCode) {
   }
   EndSession(idSession, resultCode);
   return true;
+}
+
+void ForgetDryRunSessions() {
+  std::vector<HSWITCH> entries;
+  {
+    std::lock_guard lock(g_mutex);
+    for (auto it = g_sessions.begin(); it != g_sessions.end();) {
+      if (!it->second.dryRun) {
+        ++it;
+        continue;
+      }
+      entries.push_back(it->second.hsw);
+      g_ids.Give(it->first);
+      it = g_sessions.erase(it);
+    }
+  }
+  for (HSWITCH hsw : entries) RemoveProgramSwitchEntry(hsw);
 }
 
 }  // namespace platform::host

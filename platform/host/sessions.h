@@ -10,4 +10,8 @@ namespace platform::host {
 // `resultCode`. false when there is no such dry-run session.
 bool EndDryRunSession(ULONG idSession, int resultCode);
 
+// Forgets every dry-run session without reporting an end: their ids are
+// free again and their window-list entries gone.
+void ForgetDryRunSessions();
+
 }  // namespace platform::host

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/drives.h"
 #include "host/reaper.h"
@@ -137,6 +138,23 @@ bool EndDryRunApp(HAPP happ, int resultCode) {
   }
   EndApp(happ, resultCode);
   return true;
+}
+
+void ForgetDryRunApps() {
+  std::vector<HSWITCH> entries;
+  {
+    std::lock_guard lock(g_mutex);
+    for (auto it = g_apps.begin(); it != g_apps.end();) {
+      if (!it->second.dryRun) {
+        ++it;
+        continue;
+      }
+      entries.push_back(it->second.hsw);
+      g_handles.Give(it->first);
+      it = g_apps.erase(it);
+    }
+  }
+  for (HSWITCH hsw : entries) host::RemoveProgramSwitchEntry(hsw);
 }
 
 }  // namespace platform::shell

@@ -10,6 +10,10 @@ namespace platform::shell {
 // with `resultCode`. false when there is no such dry-run application.
 bool EndDryRunApp(HAPP happ, int resultCode);
 
+// Forgets every dry-run application without posting its end: the handles
+// are free again and the window-list entries gone.
+void ForgetDryRunApps();
+
 // The error id that WinStartApp sets for an error number of the start.
 ERRORID StartAppErrorOf(APIRET error);
 

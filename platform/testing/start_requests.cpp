@@ -132,12 +132,16 @@ bool EndDryRunSession(ULONG idSession, int resultCode) {
 bool EndDryRunApp(HAPP happ, int resultCode) { return shell::EndDryRunApp(happ, resultCode); }
 
 void ResetStartRequests() {
-  std::lock_guard lock(g_mutex);
-  g_sessions.clear();
-  g_apps.clear();
-  g_nextSessionResult.reset();
-  g_nextAppError.reset();
-  g_dryRun = false;
+  {
+    std::lock_guard lock(g_mutex);
+    g_sessions.clear();
+    g_apps.clear();
+    g_nextSessionResult.reset();
+    g_nextAppError.reset();
+    g_dryRun = false;
+  }
+  host::ForgetDryRunSessions();
+  shell::ForgetDryRunApps();
 }
 
 }  // namespace platform::testing

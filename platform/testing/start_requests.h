@@ -54,7 +54,8 @@ void SetStartDryRun(bool on);
 bool EndDryRunSession(ULONG idSession, int resultCode);
 bool EndDryRunApp(HAPP happ, int resultCode);
 
-// Forgets the recorded requests, the pending results and the dry run.
+// Forgets the recorded requests, the pending results and the dry run, and
+// the sessions and applications it made up (without reporting their ends).
 void ResetStartRequests();
 
 }  // namespace platform::testing

@@ -571,6 +571,22 @@ TEST_F(Sessions, CallLogShowsOnlyTheProgramsOwnCalls) {
       << "the entry that the platform adds, activates and removes is not the program's call";
 }
 
+TEST_F(Sessions, ResetForgetsDryRunSessionsAndFreesTheirIds) {
+  platform::testing::SetStartDryRun(true);
+  STARTDATA data = ChildSession("X.EXE");
+  ULONG id = 0;
+  PID pid = 0;
+  ASSERT_EQ(DosStartSession(&data, &id, &pid), NO_ERROR);
+  ASSERT_TRUE(HasSwitchEntry(pid));
+  platform::testing::ResetStartRequests();
+  EXPECT_FALSE(HasSwitchEntry(pid));
+  EXPECT_FALSE(platform::testing::EndDryRunSession(id, 0));
+  platform::testing::SetStartDryRun(true);
+  ULONG again = 0;
+  ASSERT_EQ(DosStartSession(&data, &again, &pid), NO_ERROR);
+  EXPECT_EQ(again, id);
+}
+
 TEST(SessionsNull, MissingRecordIsRefused) {
   ULONG id = 0;
   PID pid = 0;
