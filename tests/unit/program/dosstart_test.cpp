@@ -17,20 +17,6 @@ using platform::testing::SessionStartRequests;
 using sessions_probe::OnDriveC;
 using sessions_probe::TempFolder;
 
-// Buffers the starter may write into, as the launcher's record provides.
-struct Texts {
-  char program[260];
-  char params[260];
-  char dir[260];
-  char env[501];
-  Texts(const char* p, const char* a, const char* d, const char* e) {
-    strcpy(program, p);
-    strcpy(params, a);
-    strcpy(dir, d);
-    strcpy(env, e);
-  }
-};
-
 char kQueue[] = "\\QUEUES\\QUINTREL.QUE";
 
 // A headless session with drive D: mapped onto a temporary folder that

@@ -68,6 +68,21 @@ inline void Command(HWND dlg, USHORT id) {
   WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
+// The four texts in buffers the starters may write into, sized as the
+// launcher's record has them.
+struct Texts {
+  char program[260];
+  char params[260];
+  char dir[260];
+  char env[501];
+  Texts(const char* p, const char* a, const char* d, const char* e) {
+    strcpy(program, p);
+    strcpy(params, a);
+    strcpy(dir, d);
+    strcpy(env, e);
+  }
+};
+
 // A headless session with LauncherDlgProc's dialog loaded (its WM_INITDLG
 // done) and the call log on from then on. Starts are dry runs unless a test
 // turns them back on.

@@ -9,19 +9,6 @@ namespace {
 using platform::Key;
 using platform::testing::LastAppStartRequest;
 
-struct Texts {
-  char program[260];
-  char params[260];
-  char dir[260];
-  char env[501];
-  Texts(const char* p, const char* a, const char* d, const char* e) {
-    strcpy(program, p);
-    strcpy(params, a);
-    strcpy(dir, d);
-    strcpy(env, e);
-  }
-};
-
 class WinStart : public LauncherDialog {};
 
 TEST_F(WinStart, RecordForEveryTypeIndexAndBothForegroundChoices) {
