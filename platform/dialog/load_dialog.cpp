@@ -13,21 +13,21 @@ namespace {
 int Units(double value, double per) { return static_cast<int>(std::lround(value / per)); }
 
 HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
-  pm::WindowSpec spec;
-  spec.classAtom = 1;
-  spec.proc = proc;
-  spec.parent = HWND_DESKTOP;
-  spec.owner = owner;
-  spec.id = item.id;
+  pm::WindowSpec desc;
+  desc.classAtom = 1;
+  desc.proc = proc;
+  desc.parent = HWND_DESKTOP;
+  desc.owner = owner;
+  desc.id = item.id;
   // Shown once WM_INITDLG is done.
-  spec.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
-  spec.frameFlags = item.frameFlags;
-  spec.text = item.text != nullptr ? item.text : "";
+  desc.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
+  desc.frameFlags = item.frameFlags;
+  desc.text = item.text != nullptr ? item.text : "";
   // The client area in cells, and one cell of border all round.
-  spec.rect.cx = Units(item.cx, 4) + 2;
-  spec.rect.cy = Units(item.cy, 8) + 2;
+  desc.rect.cx = Units(item.cx, 4) + 2;
+  desc.rect.cy = Units(item.cy, 8) + 2;
   (void)parent;
-  HWND hwnd = pm::CreateWindow(spec);
+  HWND hwnd = pm::CreateWindow(desc);
   if (pm::Window* w = pm::FindWindow(hwnd)) {
     w->isDialog = true;
     w->anchorX = Units(item.x, 4);
@@ -37,15 +37,15 @@ HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP 
 }
 
 void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
-  pm::WindowSpec spec;
-  spec.classAtom = item.classAtom;
-  spec.parent = frame;
-  spec.owner = frame;
-  spec.id = item.id;
-  spec.style = item.style;
-  spec.text = item.text != nullptr ? item.text : "";
-  spec.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
-  pm::CreateWindow(spec);
+  pm::WindowSpec desc;
+  desc.classAtom = item.classAtom;
+  desc.parent = frame;
+  desc.owner = frame;
+  desc.id = item.id;
+  desc.style = item.style;
+  desc.text = item.text != nullptr ? item.text : "";
+  desc.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
+  pm::CreateWindow(desc);
 }
 
 }  // namespace

@@ -96,15 +96,15 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string& text,
                  pm::Rect rect) {
-  pm::WindowSpec spec;
-  spec.classAtom = atom;
-  spec.parent = box;
-  spec.owner = box;
-  spec.id = id;
-  spec.style = style | WS_VISIBLE;
-  spec.text = text;
-  spec.rect = rect;
-  return pm::CreateWindow(spec);
+  pm::WindowSpec desc;
+  desc.classAtom = atom;
+  desc.parent = box;
+  desc.owner = box;
+  desc.id = id;
+  desc.style = style | WS_VISIBLE;
+  desc.text = text;
+  desc.rect = rect;
+  return pm::CreateWindow(desc);
 }
 
 HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) {
@@ -120,16 +120,16 @@ HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) 
   int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
   int clientRows = rows + 4;
 
-  pm::WindowSpec spec;
-  spec.classAtom = 1;
-  spec.proc = BoxProc;
-  spec.parent = HWND_DESKTOP;
-  spec.owner = HWND_DESKTOP;
-  spec.style = FS_DLGBORDER;
-  spec.frameFlags = FCF_TITLEBAR;
-  spec.text = caption;
-  spec.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
-  HWND box = pm::CreateWindow(spec);
+  pm::WindowSpec desc;
+  desc.classAtom = 1;
+  desc.proc = BoxProc;
+  desc.parent = HWND_DESKTOP;
+  desc.owner = HWND_DESKTOP;
+  desc.style = FS_DLGBORDER;
+  desc.frameFlags = FCF_TITLEBAR;
+  desc.text = caption;
+  desc.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
+  HWND box = pm::CreateWindow(desc);
   pm::Window* w = pm::FindWindow(box);
   if (w == nullptr) return NULLHANDLE;
   w->isDialog = true;

@@ -74,7 +74,7 @@ struct WindowSpec {
 
 // Creates a window of the calling thread (which must have a message queue)
 // and sends it WM_CREATE. NULLHANDLE when the thread has no queue.
-HWND CreateWindow(const WindowSpec& spec);
+HWND CreateWindow(const WindowSpec& desc);
 // The record of `hwnd` if it is a window of the calling thread, else nullptr.
 Window* FindWindow(HWND hwnd);
 // The queue of `hwnd` from any thread, or nullptr.

@@ -39,20 +39,20 @@ void Unlink(Window& w) {
 
 }  // namespace
 
-HWND CreateWindow(const WindowSpec& spec) {
+HWND CreateWindow(const WindowSpec& desc) {
   auto& thread = CurrentThread();
   if (!thread.queue) return NULLHANDLE;
   auto w = std::make_unique<Window>();
-  w->classAtom = spec.classAtom;
-  w->classProc = ClassProcedure(spec.classAtom);
-  w->proc = spec.proc != nullptr ? spec.proc : w->classProc;
-  w->parent = spec.parent;
-  w->owner = spec.owner;
-  w->id = spec.id;
-  w->style = spec.style;
-  w->frameFlags = spec.frameFlags;
-  w->text = spec.text;
-  w->rect = spec.rect;
+  w->classAtom = desc.classAtom;
+  w->classProc = ClassProcedure(desc.classAtom);
+  w->proc = desc.proc != nullptr ? desc.proc : w->classProc;
+  w->parent = desc.parent;
+  w->owner = desc.owner;
+  w->id = desc.id;
+  w->style = desc.style;
+  w->frameFlags = desc.frameFlags;
+  w->text = desc.text;
+  w->rect = desc.rect;
   w->tid = CurrentTid();
   w->queue = thread.queue;
   Window* raw = w.get();
