@@ -13,7 +13,9 @@ cmake -S . -B build -G Ninja -DQUINTREL_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 
 echo "== sanitizer build"
-cmake -S . -B build-sanitize -G Ninja -DQUINTREL_WERROR=ON -DQUINTREL_SANITIZE=ON >/dev/null
+# Warnings are checked by the first build; the instrumented one sees false
+# alarms of the compiler (-Wrestrict in std::string).
+cmake -S . -B build-sanitize -G Ninja -DQUINTREL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 
 status=0
