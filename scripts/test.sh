@@ -15,7 +15,7 @@ cmake --build build -j"$jobs"
 echo "== sanitizer build"
 # Warnings are checked by the first build; the instrumented one sees false
 # alarms of the compiler (-Wrestrict in std::string).
-cmake -S . -B build-sanitize -G Ninja -DQUINTREL_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DQUINTREL_WERROR=OFF -DQUINTREL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 
 status=0
