@@ -3,10 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <os2.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -108,6 +110,20 @@ inline std::string OnDriveC(const fs::path& host) {
   for (char& c : out)
     if (c == '/') c = '\\';
   return out;
+}
+
+// A window-list entry of the test process itself, made the active one, as
+// the launcher's own entry would be.
+inline HSWITCH AddOwnActiveEntry() {
+  SWCNTRL own;
+  memset(&own, 0, sizeof own);
+  own.idProcess = static_cast<PID>(getpid());
+  own.uchVisibility = SWL_VISIBLE;
+  own.fbJump = SWL_JUMPABLE;
+  strcpy(own.szSwtitle, "Launcher");
+  HSWITCH entry = WinAddSwitchEntry(&own);
+  WinSwitchToProgram(entry);
+  return entry;
 }
 
 }  // namespace sessions_probe

@@ -327,14 +327,7 @@ struct ForegroundCase {
 class SessionForeground : public Sessions, public testing::WithParamInterface<ForegroundCase> {};
 
 TEST_P(SessionForeground, DecidesTheActiveWindowListEntry) {
-  SWCNTRL own;
-  memset(&own, 0, sizeof own);
-  own.idProcess = static_cast<PID>(getpid());
-  own.uchVisibility = SWL_VISIBLE;
-  own.fbJump = SWL_JUMPABLE;
-  strcpy(own.szSwtitle, "Launcher");
-  HSWITCH ownEntry = WinAddSwitchEntry(&own);
-  WinSwitchToProgram(ownEntry);
+  HSWITCH ownEntry = AddOwnActiveEntry();
   STARTDATA data = Sleeper();
   data.FgBg = GetParam().fgBg;
   ULONG id = 0;

@@ -280,14 +280,7 @@ struct PlacementCase {
 class StartAppPlacement : public StartApp, public testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(StartAppPlacement, DecidesTheActiveWindowListEntry) {
-  SWCNTRL own;
-  memset(&own, 0, sizeof own);
-  own.idProcess = static_cast<PID>(getpid());
-  own.uchVisibility = SWL_VISIBLE;
-  own.fbJump = SWL_JUMPABLE;
-  strcpy(own.szSwtitle, "Launcher");
-  HSWITCH ownEntry = WinAddSwitchEntry(&own);
-  WinSwitchToProgram(ownEntry);
+  HSWITCH ownEntry = AddOwnActiveEntry();
   PROGDETAILS details = Sleeper();
   details.swpInitial.hwndInsertBehind = GetParam().insertBehind;
   ASSERT_NE(Start(details, SAF_INSTALLEDCMDLINE), NULLHANDLE);
