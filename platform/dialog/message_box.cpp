@@ -14,7 +14,7 @@
 #include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 namespace {
