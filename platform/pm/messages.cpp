@@ -9,7 +9,6 @@
 
 #include "display/display.h"
 #include "os2/winerrors.h"
-#include "pm/idle_hook.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
 #include "pm/system_post.h"
@@ -76,11 +75,10 @@ bool GetMessage(QMSG& out) {
     if (queue->Take(out)) return out.msg != WM_QUIT;
     if (NextInputMessage(out)) return true;
     ComposeIfDirty();
-    IdleHook* hook = CurrentIdleHook();
-    if (hook != nullptr && hook->RunNextAction()) continue;
-    int limit = hook != nullptr ? hook->IdleLimitMillis() : -1;
-    if (WaitForWork(queue->WakeFd(), limit)) continue;
-    if (hook != nullptr) hook->IdleLimitReached();
+    // An action may install another display: ask afresh each time.
+    if (CurrentDisplay().RunIdleAction()) continue;
+    if (WaitForWork(queue->WakeFd(), CurrentDisplay().IdleLimitMillis())) continue;
+    CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
   }
