@@ -165,9 +165,9 @@ TEST_F(NestedBoxes, ABoxOpensOnTopOfABoxAndFocusReturnsDownTheStack) {
   });
   ht::Script([&] {
     EXPECT_TRUE(Captions().empty());
-    // Back to the control of the dialog that had the focus: the mnemonic
-    // moved it to "~Run".
-    EXPECT_EQ(FocusId(), 1);
+    // Back to the control of the dialog that had the focus: the field,
+    // where the mnemonic left it.
+    EXPECT_EQ(FocusId(), 601);
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
