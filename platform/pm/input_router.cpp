@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
@@ -140,6 +141,14 @@ bool Translate(const InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       Invalidate();
+      return false;
+    default:
+      break;
+  }
+  // Keys and clicks would act on windows that the notice hides.
+  if (ScreenTooSmall()) return false;
+  switch (ev.kind) {
+    case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
       return ClickMessage(ev, out);

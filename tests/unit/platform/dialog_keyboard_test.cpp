@@ -226,6 +226,30 @@ TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
   EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
 }
 
+// While the notice "Terminal too small" hides the dialog, neither keys nor
+// clicks act on it; once the terminal is large enough they do again, from
+// the first key after the resize.
+TEST_F(DialogKeys, NothingReachesTheDialogThatTheSizeNoticeHides) {
+  auto [ex, ey] = ht::FindOnScreen("[ Exit ]");
+  ht::ResizeDisplay(60, 20);
+  ht::PumpMessages();
+  ht::PressChar("e", true);
+  ht::PressKey(Key::Tab);
+  ht::TypeText("abc");
+  ht::PressKey(Key::Escape);
+  ht::PressKey(Key::F6);
+  ht::Click(ex + 2, ey);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(FocusId(), 601);
+  EXPECT_EQ(Text(601), "");
+  ht::ResizeDisplay(80, 24);
+  ht::TypeText("x");
+  ht::PressChar("e", true);
+  std::vector<headless::Msg> want{Command(616, kButtonSource)};
+  EXPECT_MESSAGES(want, Commands());
+  EXPECT_EQ(Text(601), "x");
+}
+
 TEST_F(DialogKeys, FocusIsVisible) {
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 1));
   platform::Screen screen = ht::CurrentScreen();
