@@ -14,6 +14,7 @@
 #include "pm/canvas.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window_manager.h"
 #include "trace/call_trace.h"
 
@@ -197,9 +198,10 @@ ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ
     disabled = w->hwnd;
   }
   pm::ShowWindow(box, true);
-  pm::Activate(box);
-  pm::SetFocus(dialog::FirstTabStop(box));
-  ULONG result = dialog::RunModal(box);
+  // A box that opens in the middle of the user's typing takes the focus
+  // only once the typing pauses.
+  pm::ActivateWhenTypingPauses(box, dialog::FirstTabStop(box));
+  ULONG result = dialog::RunModal(box, false);
   if (pm::Window* w = pm::FindWindow(disabled)) w->style &= ~WS_DISABLED;
   pm::DestroyWindow(box);
   return result == DID_ERROR ? MBID_ERROR : result;

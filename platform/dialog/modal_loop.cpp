@@ -6,10 +6,10 @@
 
 namespace platform::dialog {
 
-ULONG RunModal(HWND hwnd) {
+ULONG RunModal(HWND hwnd, bool activate) {
   pm::Window* w = pm::FindWindow(hwnd);
   if (w == nullptr) return DID_ERROR;
-  if (!w->dismissed) {
+  if (!w->dismissed && activate) {
     pm::ShowWindow(hwnd, true);
     pm::Activate(hwnd);
   }

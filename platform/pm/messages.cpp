@@ -13,6 +13,7 @@
 #include "pm/last_error.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 #include "trace/call_trace.h"
@@ -74,10 +75,16 @@ bool GetMessage(QMSG& out) {
     // Posted messages come before input.
     if (queue->Take(out)) return out.msg != WM_QUIT;
     if (NextInputMessage(out)) return true;
+    ActivateDueWindows();
     ComposeIfDirty();
     // An action may install another display: ask afresh each time.
     if (CurrentDisplay().RunIdleAction()) continue;
-    if (WaitForWork(queue->WakeFd(), CurrentDisplay().IdleLimitMillis())) continue;
+    int limit = CurrentDisplay().IdleLimitMillis();
+    // A window waiting for the typing to pause wakes the loop at its turn.
+    int turn = MillisUntilNextActivation();
+    bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
+    if (forTurn) limit = turn;
+    if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
     CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
