@@ -1,6 +1,6 @@
 // The compositor: places the top-level windows on the screen, has every
 // window paint itself onto a canvas in z-order, adds the window-list line
-// at the bottom and hands the screen to the display.
+// (as the shell handed it over) at the bottom and hands the screen to the display.
 #include "pm/compositor.h"
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include "pm/canvas.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
+#include "pm/window_list_line.h"
 #include "pm/window_manager.h"
-#include "shell/switch_list_line.h"
 
 namespace platform::pm {
 namespace {
@@ -94,7 +94,7 @@ void PaintWindowList(Screen& screen) {
   Canvas canvas(screen, line, line);
   canvas.FillRow(0, Role::WindowList);
   int x = 0;
-  for (const auto& entry : platform::shell::SwitchListLine()) {
+  for (const auto& entry : WindowListShown()) {
     Role role = entry.active ? Role::WindowListActive : Role::WindowList;
     x += canvas.Text(x, 0, " " + entry.title + " ", role);
     ++x;

@@ -1,16 +1,17 @@
 // The window list (switch list): entries added and removed from any thread,
-// the active entry, and the bottom line of the screen that shows them.
+// the active entry; every change is handed to the line at the bottom of the
+// screen that shows them.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "os2/shell.h"
 #include "os2/winerrors.h"
-#include "pm/compositor.h"
 #include "pm/last_error.h"
+#include "pm/window_list_line.h"
 #include "shell/switch_entries.h"
-#include "shell/switch_list_line.h"
 #include "trace/call_trace.h"
 
 namespace platform::shell {
@@ -37,17 +38,18 @@ Entry* Find(HSWITCH handle) {
   return nullptr;
 }
 
-}  // namespace
-
-std::vector<SwitchLineEntry> SwitchListLine() {
-  std::lock_guard lock(g_mutex);
-  std::vector<SwitchLineEntry> out;
+// Hands the visible entries to the screen's line. Called with g_mutex held,
+// so the line never shows an older list than the last change.
+void ShowLine() {
+  std::vector<platform::pm::WindowListItem> line;
   for (const auto& e : g_entries) {
     if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
-    out.push_back({e.handle, TitleOf(e.control), e.handle == g_active});
+    line.push_back({e.handle, TitleOf(e.control), e.handle == g_active});
   }
-  return out;
+  platform::pm::ShowWindowList(std::move(line));
 }
+
+}  // namespace
 
 HSWITCH AddSwitchEntry(const SWCNTRL& control) {
   HSWITCH handle;
@@ -58,8 +60,8 @@ HSWITCH AddSwitchEntry(const SWCNTRL& control) {
     entry.control.szSwtitle[sizeof entry.control.szSwtitle - 1] = '\0';
     g_entries.push_back(entry);
     if (g_active == NULLHANDLE) g_active = handle;
+    ShowLine();
   }
-  platform::pm::RequestRedraw();
   return handle;
 }
 
@@ -71,8 +73,8 @@ bool RemoveSwitchEntry(HSWITCH hsw) {
     if (it == g_entries.end()) return false;
     g_entries.erase(it);
     if (g_active == hsw) g_active = g_entries.empty() ? NULLHANDLE : g_entries.front().handle;
+    ShowLine();
   }
-  platform::pm::RequestRedraw();
   return true;
 }
 
@@ -81,8 +83,8 @@ bool ActivateSwitchEntry(HSWITCH hsw) {
     std::lock_guard lock(g_mutex);
     if (Find(hsw) == nullptr) return false;
     g_active = hsw;
+    ShowLine();
   }
-  platform::pm::RequestRedraw();
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include "dialog/message_box.h"
 #include "pm/canvas.h"
 #include "pm/messages.h"
+#include "pm/window_list_line.h"
 #include "pm/window_manager.h"
-#include "shell/switch_list_line.h"
 #include "testing/headless_display.h"
 
 namespace platform::testing {
@@ -153,7 +153,7 @@ std::vector<MessageBoxInfo> OpenMessageBoxes() {
 
 std::vector<WindowListEntry> WindowList() {
   std::vector<WindowListEntry> out;
-  for (const auto& e : shell::SwitchListLine()) out.push_back({e.handle, e.title, e.active});
+  for (const auto& e : pm::WindowListShown()) out.push_back({e.handle, e.title, e.active});
   return out;
 }
 
