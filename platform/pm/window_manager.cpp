@@ -124,8 +124,11 @@ void BringToTop(HWND top) {
 
 void ActivateNext() {
   // The bottom-most visible window comes to the top: repeated, this walks
-  // through all of them.
+  // through all of them. A disabled window (one whose owned box is up) is
+  // passed over: it would take no keys.
   for (HWND hwnd : g_zorder) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || (w->style & WS_DISABLED) != 0) continue;
     if (hwnd != g_active && IsVisible(hwnd)) {
       Activate(hwnd);
       return;

@@ -30,7 +30,7 @@ void Activate(HWND topLevel);
 HWND ActiveWindow();
 // Puts a top-level window on top of the others without activating it.
 void BringToTop(HWND topLevel);
-// Activates the next visible top-level window (F6).
+// Activates the next visible, enabled top-level window (F6).
 void ActivateNext();
 // Top-level windows of the calling thread, bottom first.
 std::vector<HWND> ZOrder();

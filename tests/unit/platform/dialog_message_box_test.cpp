@@ -329,7 +329,10 @@ TEST_P(BoxOwner, DecidesWhetherTheDialogTakesInputWhileTheBoxIsUp) {
     WinQueryDlgItemText(dlg, 602, sizeof text, text);
     if (GetParam().ownedByDialog) {
       EXPECT_STREQ(text, "");
-      EXPECT_EQ(ht::ActiveWindow(), ht::OpenMessageBoxes().at(0).hwnd);
+      HWND box = ht::OpenMessageBoxes().at(0).hwnd;
+      EXPECT_EQ(ht::ActiveWindow(), box);
+      ht::PressKey(Key::F6);  // the disabled dialog is passed over
+      EXPECT_EQ(ht::ActiveWindow(), box);
     } else {
       EXPECT_STREQ(text, "abc");
       ht::PressKey(Key::F6);  // back to the box
