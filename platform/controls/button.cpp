@@ -91,9 +91,9 @@ MRESULT OnChar(pm::Window& w, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT DlgCode(const pm::Window& w) {
-  if (IsRadio(w)) return MRFROMLONG(kDlgcButton | kDlgcRadioButton);
-  if (Kind(w) == BS_PUSHBUTTON) return MRFROMLONG(kDlgcButton | kDlgcPushButton);
-  return MRFROMLONG(kDlgcButton);
+  if (IsRadio(w)) return MRFROMLONG(DLGC_BUTTON | DLGC_RADIOBUTTON);
+  if (Kind(w) == BS_PUSHBUTTON) return MRFROMLONG(DLGC_BUTTON | DLGC_PUSHBUTTON);
+  return MRFROMLONG(DLGC_BUTTON);
 }
 
 bool MatchesMnemonic(const pm::Window& w, MPARAM mp1) {
@@ -141,7 +141,7 @@ MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(StateOf(*w)->check);
     case BM_QUERYCHECKINDEX:
       return MRFROMLONG(static_cast<ULONG>(CheckIndex(hwnd)));
-    case kWmQueryDlgCode:
+    case WM_QUERYDLGCODE:
       return DlgCode(*w);
     case WM_MATCHMNEMONIC:
       return MRFROMSHORT(MatchesMnemonic(*w, mp1) ? TRUE : FALSE);

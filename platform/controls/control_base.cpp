@@ -48,13 +48,13 @@ namespace platform::pm {
 
 PFNWP ClassProcedure(ULONG classAtom) {
   switch (classAtom) {
-    case 1:
+    case kClassFrame:
       return controls::FrameProc;
-    case 3:
+    case kClassButton:
       return controls::ButtonProc;
-    case 5:
+    case kClassStatic:
       return controls::StaticProc;
-    case 6:
+    case kClassEntryField:
       return controls::EntryFieldProc;
     default:
       return nullptr;

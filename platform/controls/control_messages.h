@@ -7,14 +7,6 @@
 
 namespace platform::controls {
 
-// WM_QUERYDLGCODE: what kind of dialog item a window is.
-inline constexpr ULONG kWmQueryDlgCode = 0x003a;
-inline constexpr ULONG kDlgcEntryField = 0x0001;
-inline constexpr ULONG kDlgcButton = 0x0002;
-inline constexpr ULONG kDlgcRadioButton = 0x0004;
-inline constexpr ULONG kDlgcStatic = 0x0008;
-inline constexpr ULONG kDlgcPushButton = 0x0020;
-
 // WM_CONTROL notification of a button the user selected.
 inline constexpr USHORT kBnClicked = 1;
 

@@ -188,8 +188,8 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       pm::SetFocus(hwnd);
       if (pm::Window* again = pm::FindWindow(hwnd)) PlaceCaret(*again, SHORT1FROMMP(mp1));
       return MRFROMSHORT(TRUE);
-    case kWmQueryDlgCode:
-      return MRFROMLONG(kDlgcEntryField);
+    case WM_QUERYDLGCODE:
+      return MRFROMLONG(DLGC_ENTRYFIELD);
     default:
       return DefControlProc(hwnd, msg, mp1, mp2);
   }

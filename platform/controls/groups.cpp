@@ -33,8 +33,8 @@ std::vector<HWND> GroupOf(HWND item) {
 }
 
 bool IsRadioButton(HWND hwnd) {
-  ULONG code = LONGFROMMR(pm::SendMsg(hwnd, kWmQueryDlgCode));
-  return (code & kDlgcRadioButton) != 0;
+  ULONG code = LONGFROMMR(pm::SendMsg(hwnd, WM_QUERYDLGCODE));
+  return (code & DLGC_RADIOBUTTON) != 0;
 }
 
 std::vector<HWND> RadioButtonsOf(const std::vector<HWND>& group) {

@@ -73,8 +73,11 @@ MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
       if (pm::Window* w = pm::FindWindow(hwnd)) Paint(*w, *static_cast<pm::Canvas*>(mp1));
       return nullptr;
-    case kWmQueryDlgCode:
-      return MRFROMLONG(kDlgcStatic);
+    case WM_QUERYDLGCODE:
+      return MRFROMLONG(DLGC_STATIC);
+    case WM_HITTEST:
+      // Texts and group boxes let clicks through to the window beneath.
+      return MRFROMSHORT(HT_TRANSPARENT);
     default:
       return DefControlProc(hwnd, msg, mp1, mp2);
   }

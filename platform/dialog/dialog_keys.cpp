@@ -17,12 +17,12 @@ using controls::GroupOf;
 using controls::IsRadioButton;
 using controls::RadioButtonsOf;
 
-ULONG DlgCode(HWND hwnd) { return LONGFROMMR(pm::SendMsg(hwnd, controls::kWmQueryDlgCode)); }
+ULONG DlgCode(HWND hwnd) { return LONGFROMMR(pm::SendMsg(hwnd, WM_QUERYDLGCODE)); }
 
 bool CanTakeFocus(HWND hwnd) {
   pm::Window* w = pm::FindWindow(hwnd);
   if (w == nullptr || (w->style & WS_VISIBLE) == 0 || (w->style & WS_DISABLED) != 0) return false;
-  return (DlgCode(hwnd) & controls::kDlgcStatic) == 0;
+  return (DlgCode(hwnd) & DLGC_STATIC) == 0;
 }
 
 bool IsTabStop(HWND hwnd) {
@@ -101,7 +101,7 @@ bool PressMnemonic(HWND dialog, int letter) {
   for (HWND item : copy) {
     if (!CanTakeFocus(item)) continue;
     if (SHORT1FROMMR(pm::SendMsg(item, WM_MATCHMNEMONIC, MPFROMSHORT(letter))) == 0) continue;
-    if ((DlgCode(item) & controls::kDlgcPushButton) == 0) pm::SetFocus(item);
+    if ((DlgCode(item) & DLGC_PUSHBUTTON) == 0) pm::SetFocus(item);
     pm::SendMsg(item, BM_CLICK);
     return true;
   }

@@ -13,8 +13,8 @@ namespace {
 int Units(double value, double per) { return static_cast<int>(std::lround(value / per)); }
 
 HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
-  pm::WindowSpec desc;
-  desc.classAtom = 1;
+  pm::CreateWindowArgs desc;
+  desc.classAtom = pm::kClassFrame;
   desc.proc = proc;
   desc.parent = HWND_DESKTOP;
   desc.owner = owner;
@@ -37,7 +37,7 @@ HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP 
 }
 
 void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
-  pm::WindowSpec desc;
+  pm::CreateWindowArgs desc;
   desc.classAtom = item.classAtom;
   desc.parent = frame;
   desc.owner = frame;

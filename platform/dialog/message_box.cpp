@@ -98,7 +98,7 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string& text,
                  pm::Rect rect) {
-  pm::WindowSpec desc;
+  pm::CreateWindowArgs desc;
   desc.classAtom = atom;
   desc.parent = box;
   desc.owner = box;
@@ -122,8 +122,8 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
   int clientRows = rows + 4;
 
-  pm::WindowSpec desc;
-  desc.classAtom = 1;
+  pm::CreateWindowArgs desc;
+  desc.classAtom = pm::kClassFrame;
   desc.proc = BoxProc;
   desc.parent = HWND_DESKTOP;
   desc.owner = owner;
@@ -144,16 +144,16 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   w->control = std::move(record);
 
   if (icon != nullptr)
-    CreateChild(box, 5, 0xffff, WS_GROUP | controls::kSsIcon, icon,
+    CreateChild(box, pm::kClassStatic, 0xffff, WS_GROUP | controls::kSsIcon, icon,
                 pm::Rect{1, 1, iconCols - 1, 1});
-  CreateChild(box, 5, 0xffff, WS_GROUP | SS_TEXT | DT_WORDBREAK, text,
+  CreateChild(box, pm::kClassStatic, 0xffff, WS_GROUP | SS_TEXT | DT_WORDBREAK, text,
               pm::Rect{1 + iconCols, 1, textCols, rows});
   int x = (clientCols - buttonCols) / 2;
   bool first = true;
   for (const auto& b : buttons) {
     int cols = pm::TextColumns(b.label, true) + 4;
     ULONG bstyle = WS_TABSTOP | BS_PUSHBUTTON | (first ? WS_GROUP : 0);
-    CreateChild(box, 3, b.id, bstyle, b.label, pm::Rect{x, rows + 2, cols, 1});
+    CreateChild(box, pm::kClassButton, b.id, bstyle, b.label, pm::Rect{x, rows + 2, cols, 1});
     x += cols + 2;
     first = false;
   }

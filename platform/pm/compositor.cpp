@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "pm/canvas.h"
+#include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
@@ -33,7 +34,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 Rect ClientArea(const Window& w) {
   int x, y;
   ScreenOrigin(w.hwnd, x, y);
-  if (w.classAtom == 1)
+  if (w.classAtom == kClassFrame)
     return Rect{x + 1, y + 1, std::max(0, w.rect.cx - 2), std::max(0, w.rect.cy - 2)};
   return Rect{x, y, w.rect.cx, w.rect.cy};
 }
@@ -170,15 +171,17 @@ void ScreenOrigin(HWND hwnd, int& x, int& y) {
 
 namespace {
 
-// The deepest visible child of `w` at the cell, skipping static texts and
-// group boxes, which let clicks through to the window beneath.
+// The deepest visible child of `w` at the cell, skipping children that let
+// clicks through to the window beneath (HT_TRANSPARENT to WM_HITTEST).
 HWND ChildAt(Window& w, int x, int y) {
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     Window* k = FindWindow(*it);
-    if (k == nullptr || (k->style & WS_VISIBLE) == 0 || k->classAtom == 5) continue;
+    if (k == nullptr || (k->style & WS_VISIBLE) == 0) continue;
     int kx, ky;
     ScreenOrigin(k->hwnd, kx, ky);
     if (!Rect{kx, ky, k->rect.cx, k->rect.cy}.Contains(x, y)) continue;
+    MRESULT hit = SendMsg(k->hwnd, WM_HITTEST, MPFROM2SHORT(x - kx, y - ky));
+    if (static_cast<SHORT>(SHORT1FROMMR(hit)) == HT_TRANSPARENT) continue;
     HWND deeper = ChildAt(*k, x, y);
     return deeper != NULLHANDLE ? deeper : k->hwnd;
   }

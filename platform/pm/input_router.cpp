@@ -68,8 +68,8 @@ bool InputBlocked(HWND hwnd) {
 }
 
 bool IsEntryField(HWND hwnd) {
-  Window* w = FindWindow(hwnd);
-  return w != nullptr && w->classAtom == (reinterpret_cast<uintptr_t>(WC_ENTRYFIELD) & 0xffff);
+  if (FindWindow(hwnd) == nullptr) return false;
+  return (LONGFROMMR(SendMsg(hwnd, WM_QUERYDLGCODE)) & DLGC_ENTRYFIELD) != 0;
 }
 
 // A character or an editing key for the entry field that has the focus:

@@ -60,7 +60,15 @@ struct Window {
   bool destroying = false;
 };
 
-struct WindowSpec {
+// The system's window classes, as a window record keeps them: the low word
+// of their WC_ names (WC_FRAME is 0xffff0001, and so on).
+inline constexpr ULONG kClassFrame = 1;
+inline constexpr ULONG kClassButton = 3;
+inline constexpr ULONG kClassStatic = 5;
+inline constexpr ULONG kClassEntryField = 6;
+
+// What a window is created from.
+struct CreateWindowArgs {
   ULONG classAtom = 0;
   PFNWP proc = nullptr;  // nullptr: the class's own procedure
   HWND parent = NULLHANDLE;
@@ -74,7 +82,7 @@ struct WindowSpec {
 
 // Creates a window of the calling thread (which must have a message queue)
 // and sends it WM_CREATE. NULLHANDLE when the thread has no queue.
-HWND CreateWindow(const WindowSpec& desc);
+HWND CreateWindow(const CreateWindowArgs& desc);
 // The record of `hwnd` if it is a window of the calling thread, else nullptr.
 Window* FindWindow(HWND hwnd);
 // The queue of `hwnd` from any thread, or nullptr.

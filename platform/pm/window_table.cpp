@@ -39,7 +39,7 @@ void Unlink(Window& w) {
 
 }  // namespace
 
-HWND CreateWindow(const WindowSpec& desc) {
+HWND CreateWindow(const CreateWindowArgs& desc) {
   auto& thread = CurrentThread();
   if (!thread.queue) return NULLHANDLE;
   auto w = std::make_unique<Window>();

@@ -36,6 +36,7 @@
 #define WM_DESTROY 0x0002
 #define WM_ENABLE 0x0004
 #define WM_SHOW 0x0005
+#define WM_HITTEST 0x000c
 #define WM_SETFOCUS 0x000f
 #define WM_COMMAND 0x0020
 #define WM_CONTROL 0x0030
@@ -48,9 +49,21 @@
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
 #define WM_BUTTON1CLICK 0x0075
+#define WM_QUERYDLGCODE 0x003a
 #define WM_INITDLG 0x003b
 #define WM_MATCHMNEMONIC 0x0040
 #define WM_USER 0x1000
+
+/* Results of WM_HITTEST. */
+#define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)
+
+/* Results of WM_QUERYDLGCODE: what kind of dialog item a window is. */
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008
+#define DLGC_PUSHBUTTON 0x0020
 
 /* Command sources in mp2 of WM_COMMAND. */
 #define CMDSRC_PUSHBUTTON 1

@@ -5,6 +5,7 @@
 
 #include "headless_session.h"
 #include "pm/window.h"
+#include "pm/window_manager.h"
 
 namespace {
 
@@ -219,8 +220,11 @@ TEST_F(DialogKeys, ClicksFocusAndSelect) {
 
 TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
   auto [x, y] = ht::FindOnScreen("Startup Directory");
-  ht::Click(x, y);
   auto [bx, by] = ht::FindOnScreen(" Type ");
+  // Texts and group boxes let the click through to the dialog beneath.
+  EXPECT_EQ(platform::pm::WindowAt(x, y), dlg);
+  EXPECT_EQ(platform::pm::WindowAt(bx, by), dlg);
+  ht::Click(x, y);
   ht::Click(bx, by);
   EXPECT_EQ(FocusId(), 601);
   EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
