@@ -317,6 +317,9 @@ def programs(args):
         Program("quintrel-silent", [os.path.join(args.build, "quintrel-silent")], ["QUINTREL", "Quintrel", "Exit"]),
         Program("baseline", [os.path.join(args.tools, "baseline")], ["BASELINE", "Program"]),
     ]
+    for extra in args.extra:
+        name, _, path = extra.partition("=")
+        progs.append(Program(name, [os.path.abspath(path)], ["QUINTREL", "Quintrel", "Exit"]))
     if os.path.exists("/usr/bin/dialog"):
         progs.append(Program("dialog", ["/usr/bin/dialog", "--inputbox", "Program", "8", "44"], ["Program", "OK", "Cancel"],
                              escape_ends=True))
@@ -338,6 +341,7 @@ def one_startup(prog, keys):
         res["startup"] = s.settle(0.15) - s.t0
         st = proc_status(s.pid)
         res["hwm"], res["threads"] = st["VmHWM"], st["Threads"]
+        res["cpu"] = proc_cpu(s.pid)[0]
         # An unmeasured pair first, so that the typed text is unique.
         s.send(b"QQ")
         s.wait_text("QQ")
@@ -612,6 +616,9 @@ def main():
     ap.add_argument("--idle", type=float, default=float(os.environ.get("BENCH_IDLE", 5)))
     ap.add_argument("--burst", type=int, default=int(os.environ.get("BENCH_BURST", 1000)))
     ap.add_argument("--many", type=int, default=int(os.environ.get("BENCH_MANY", 2000)))
+    ap.add_argument("--extra", action="append", default=[],
+                    help="NAME=PATH: another build of the launcher, measured beside it in figures 1 to 3")
+    ap.add_argument("--only-startup", action="store_true", help="figures 1 to 3 only")
     ap.add_argument("--note", default=os.environ.get("BENCH_NOTE", ""))
     args = ap.parse_args()
 
@@ -631,7 +638,7 @@ def main():
     # 1 and 3: interleaved, one start of each program per round, the order
     # turning each round.
     say("start-up, memory, keys: %d rounds of %s" % (args.rounds, ", ".join(p.name for p in progs)))
-    raw = {p.name: {"startup": [], "hwm": [], "threads": [], "echo": [], "escape": []} for p in progs}
+    raw = {p.name: {"startup": [], "cpu": [], "hwm": [], "threads": [], "echo": [], "escape": []} for p in progs}
     keyset = "zxvkjwyu"
     for i in range(args.rounds):
         k = i % len(progs)
@@ -640,13 +647,19 @@ def main():
             # in three rounds only.
             keys = (keyset * 4)[:args.keys]
             r = one_startup(p, keys)
-            for key in ("startup", "hwm", "threads", "escape"):
+            for key in ("startup", "cpu", "hwm", "threads", "escape"):
                 if key == "escape" and p.escape_ends and i >= 3:
                     continue
                 raw[p.name][key].append(r[key])
             raw[p.name]["echo"].extend(r["echo"])
     result["startup"] = {n: {k: summary(v) for k, v in d.items()} for n, d in raw.items()}
     result["startup_raw"] = raw
+
+    if args.only_startup:
+        with open(args.out, "w") as f:
+            json.dump(result, f, indent=1)
+        print(startup_table(result))
+        return
 
     say("idle %.0f s, all programs at once" % args.idle)
     result["idle"] = idle(progs, args.idle, "")
@@ -686,6 +699,18 @@ def machine():
             "when": time.strftime("%Y-%m-%d %H:%M:%S")}
 
 
+def startup_table(r):
+    names = r["programs"]
+    st = r["startup"]
+    lines = ["| figure | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
+    for label, key, scale, digits in (("start-up → painted, ms", "startup", 1e6, 2),
+                                      ("processor time to painted, ms", "cpu", 1e6, 2), ("peak RSS (VmHWM), KB", "hwm", 1, 0),
+                                      ("threads", "threads", 1, 0), ("key → echo, ms", "echo", 1e6, 2),
+                                      ("Escape → acted, ms", "escape", 1e6, 1)):
+        lines.append("| %s | " % label + " | ".join(fmt(st[n][key], scale, digits) for n in names) + " |")
+    return "\n".join(lines)
+
+
 def table(r):
     names = r["programs"]
     st = r["startup"]
@@ -701,6 +726,7 @@ def table(r):
         lines.append("| %s | " % label + " | ".join(fmt(st[n][key], scale, digits) for n in names) + " |")
 
     row("start-up → painted, ms", "startup", 1e6, 2)
+    row("processor time to painted, ms", "cpu", 1e6, 2)
     row("peak RSS (VmHWM), KB", "hwm", 1, 0)
     row("threads", "threads", 1, 0)
     row("key → echo, ms", "echo", 1e6, 2)

@@ -44,7 +44,8 @@ ensure_packages whiptail || echo "bench: whiptail is not installed and cannot be
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 echo "bench: building in $build" >&2
-cmake -S . -B "$build" -G Ninja -DQUINTREL_TESTS=OFF "${launcher[@]}" >/dev/null
+# The same options as the everyday build, so that ccache has the objects.
+cmake -S . -B "$build" -G Ninja -DQUINTREL_TESTS=OFF -DQUINTREL_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j2 --target quintrel quintrel-silent >/dev/null
 
 mkdir -p "$tools"
