@@ -10,7 +10,9 @@
 #
 # Settings (environment): BENCH_ROUNDS (11), BENCH_KEYS (8 per round),
 # BENCH_IDLE (5 seconds), BENCH_BURST (1000), BENCH_MANY (2000),
-# BENCH_BUILD (build folder, build-bench), BENCH_NOTE (a word for the file).
+# BENCH_BUILD (build folder, build-bench), BENCH_NOTE (a word for the file),
+# BENCH_EXTRA ("NAME=PATH ...": other builds of quintrel measured beside it in
+# start-up, memory and keys, e.g. BENCH_EXTRA=before=/tmp/old/quintrel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,5 +60,7 @@ cc -O2 -Wall -Wextra -o "$tools/baseline" bench/baseline.c $(pkg-config --libs n
 mkdir -p bench/results
 note=$(printf %s "${BENCH_NOTE:-}" | tr -c "A-Za-z0-9_-" -)
 out="bench/results/$(date +%Y%m%d-%H%M%S)${note:+-$note}"
-python3 bench/driver.py --build "$build" --tools "$tools" --out "$out.json" | tee "$out.txt"
+extra=()
+for item in ${BENCH_EXTRA:-}; do extra+=(--extra "$item"); done
+python3 bench/driver.py --build "$build" --tools "$tools" --out "$out.json" "${extra[@]}" | tee "$out.txt"
 echo "bench: figures in $out.json" >&2
