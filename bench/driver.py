@@ -479,12 +479,15 @@ def run_to_main(prog, tools, tmp, rounds, reports):
                     st = stamps(stampfile)
                 out[method]["main"].append(st["main"][-1] - t)
                 s.settle(0.03)
-            # The floors, in the same rhythm.
-            line = subprocess.run([os.path.join(tools, "floor"), os.path.join(tools, "stamp"),
-                                   os.path.join(tmp, "floor.stamps"), "1"],
-                                  capture_output=True, text=True, check=True).stdout.split()
-            floor["spawn"].append(int(line[0]))
-            floor["exit"].append(int(line[1]))
+            # The floors, in the same rhythm: two rounds of a floor program
+            # that is already running, like the launcher.
+            lines = subprocess.run([os.path.join(tools, "floor"), os.path.join(tools, "stamp"),
+                                    os.path.join(tmp, "floor.stamps"), "3"],
+                                   capture_output=True, text=True, check=True).stdout.splitlines()
+            for line in lines[1:]:
+                spawn, ended = line.split()
+                floor["spawn"].append(int(spawn))
+                floor["exit"].append(int(ended))
     finally:
         s.close()
     return out, floor
@@ -779,6 +782,11 @@ def goals(r):
         "start-up %.2f ms ≤ baseline %.2f + 1 ms and < dialog(1) %s ms (%.2fx baseline%s)" % (
             ms(q), ms(base), "%.2f" % ms(dlg) if dlg else "–", q / base,
             ", %.2fx dialog" % (q / dlg) if dlg else ""))
+    qc, bc, dc = med("quintrel", "cpu"), med("baseline", "cpu"), med("dialog", "cpu")
+    say(qc <= bc + 1e6 and (dc is None or qc < dc),
+        "processor time to painted %.2f ms ≤ baseline %.2f + 1 ms and < dialog(1) %s ms (the same goal, "
+        "counted in processor time, which the machine's load moves less)" % (
+            ms(qc), ms(bc), "%.2f" % ms(dc) if dc else "–"))
     qh, dh = med("quintrel", "hwm"), med("dialog", "hwm")
     if dh:
         say(qh <= dh, "peak RSS %d KB ≤ dialog(1) %d KB (%.2fx)" % (qh, dh, qh / dh))
