@@ -79,7 +79,7 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     Window& w = **it;
     Rect r = Intersect(w.rect, desktop);
-    bool opaque = w.classAtom == 1;
+    bool opaque = w.classAtom == kClassFrame;
     bool shows = false;
     for (int y = r.y; y < r.y + r.cy; ++y) {
       for (int x = r.x; x < r.x + r.cx; ++x) {
