@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_display.h"
+#include "testing/headless_display.h"
 #include "headless_session.h"
 #include "host/drives.h"
 #include "launcher.h"
