@@ -176,6 +176,34 @@ TEST_F(NestedBoxes, ABoxOpensOnTopOfABoxAndFocusReturnsDownTheStack) {
   EXPECT_EQ(g_results, want);
 }
 
+// Windows wholly beneath others are left out when the screen is composed:
+// what still shows of a covered window is painted, and a box comes back
+// when the box above it closes.
+TEST_F(NestedBoxes, WhatShowsOfEachWindowIsPaintedAsTheStackChanges) {
+  auto shown = [](std::string_view text) { return ht::FindOnScreen(text).first >= 0; };
+  ht::Script([] { ht::PressChar("r", true); });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("first"));
+    WinPostMsg(dlg, WM_USER, 0, 0);
+  });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("second"));
+    EXPECT_TRUE(shown("QUINTREL")) << "the dialog's title, beside the boxes";
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("first"));
+    EXPECT_FALSE(shown("second"));
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([&] {
+    EXPECT_FALSE(shown("first"));
+    EXPECT_TRUE(shown("Program"));
+    ht::PressChar("e", true);
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), 1u);
+}
+
 TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
   HWND box = NULLHANDLE;
   ht::Script([] { ht::PressChar("r", true); });
