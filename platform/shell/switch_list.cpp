@@ -10,6 +10,7 @@
 #include "os2/shell.h"
 #include "os2/winerrors.h"
 #include "pm/last_error.h"
+#include "pm/messages.h"
 #include "pm/window_list_line.h"
 #include "shell/switch_entries.h"
 #include "trace/call_trace.h"
@@ -79,12 +80,17 @@ bool RemoveSwitchEntry(HSWITCH hsw) {
 }
 
 bool ActivateSwitchEntry(HSWITCH hsw) {
+  HWND window;
   {
     std::lock_guard lock(g_mutex);
-    if (Find(hsw) == nullptr) return false;
+    Entry* entry = Find(hsw);
+    if (entry == nullptr) return false;
     g_active = hsw;
+    window = entry->control.hwnd;
     ShowLine();
   }
+  // The entry's window comes to the front with the focus.
+  if (window != NULLHANDLE) platform::pm::RequestActivation(window);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The platform's folders include one another in one direction only:
 # declarations (include/) <- window manager (pm/) <- controls/ <- dialog/
-# <- shell/; the host (host/) beside them, used only by the shell; display
+# <- shell/, with session windows (sessions/) beside controls and dialogs;
+# the host (host/) apart, used by the shell and the session windows; display
 # drivers (display/) below the window manager; the call trace (trace/) below
 # all. The programs' own code includes no platform folder at all. Prints
 # every include that goes the other way and fails if there is one.
@@ -18,12 +19,13 @@ declare -A allowed=(
   [pm]="display trace"
   [controls]="pm display trace"
   [dialog]="controls pm display resources trace"
-  [shell]="dialog controls pm host trace"
+  [sessions]="pm display host trace"
+  [shell]="sessions dialog controls pm display host trace"
   [launcher]=""
   [start]=""
   [termination]=""
 )
-layers="trace display resources host pm controls dialog shell testing"
+layers="trace display resources host pm controls dialog sessions shell testing"
 
 bad=0
 for folder in "${!allowed[@]}"; do

@@ -65,7 +65,7 @@ TEST_F(Dialog600Layout, NoTwoItemsOverlapAndEachGroupBoxHoldsItsButtons) {
   std::vector<HWND> boxes;
   for (HWND kid : platform::pm::FindWindow(dlg)->children) {
     auto* w = platform::pm::FindWindow(kid);
-    bool groupBox = w->classAtom == 5 && (w->style & 0xf) == SS_GROUPBOX;
+    bool groupBox = w->classAtom == platform::pm::kClassStatic && (w->style & 0xf) == SS_GROUPBOX;
     (groupBox ? boxes : items).push_back(kid);
   }
   ASSERT_EQ(items.size(), 22u);
