@@ -266,10 +266,10 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
 }
 
 TEST_F(TextSessions, TheAlternateScreenComesAndGoes) {
-  ASSERT_NE(StartProbe("main\\e[?1049h\\e[Halt"), NULLHANDLE);
+  ASSERT_NE(StartProbe("PRIMARY\\e[?1049h\\e[Halt"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("alt"); }));
   EXPECT_TRUE(Terminal().AlternateScreen());
-  EXPECT_FALSE(ShowsText("main"));
+  EXPECT_FALSE(ShowsText("PRIMARY"));
 }
 
 TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
