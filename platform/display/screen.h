@@ -23,10 +23,13 @@ enum class Role : uint8_t {
   Notice,         // "terminal too small" line
 };
 
+// A character that takes two columns (日, 😀) stands in the left cell of
+// the two; the right cell is its tail and shows nothing of its own.
 struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
   bool mnemonic = false;  // the letter marked by "~"
+  bool wideTail = false;  // the right half of the wide character to the left
   bool operator==(const Cell&) const = default;
 };
 

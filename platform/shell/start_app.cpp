@@ -96,7 +96,7 @@ APIRET StartApp(HWND notify, const PROGDETAILS& details, PCSZ params, ULONG opti
     happ = g_handles.Take();
     g_apps[happ] = app;
   }
-  HSWITCH hsw = host::AddProgramSwitchEntry(static_cast<pid_t>(pid), 0, TitleOf(details));
+  HSWITCH hsw = host::AddProgramSwitchEntry(static_cast<pid_t>(pid), happ, TitleOf(details));
   {
     std::lock_guard lock(g_mutex);
     auto it = g_apps.find(happ);

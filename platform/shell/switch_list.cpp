@@ -43,7 +43,7 @@ std::vector<SwitchLineEntry> SwitchListLine() {
   std::vector<SwitchLineEntry> out;
   for (const auto& e : g_entries) {
     if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
-    out.push_back({e.handle, TitleOf(e.control), e.handle == g_active});
+    out.push_back({e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession});
   }
   return out;
 }

@@ -12,6 +12,7 @@ struct SwitchLineEntry {
   HSWITCH handle;
   std::string title;
   bool active;
+  ULONG number = 0;  // a started program's session or application, else 0
 };
 
 // The visible entries, oldest first. Safe from any thread.
