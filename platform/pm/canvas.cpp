@@ -36,11 +36,11 @@ int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
   if (width == 2 && lead != tail) {
     // Only one half would show: a blank there instead.
     int half = lead ? x : x + 1;
-    Set(area_.x + half, area_.y + y, Cell{U' ', role, false});
+    Set(area_.x + half, area_.y + y, Cell{U' ', role, false, Ink{}, false});
     return width;
   }
   if (!lead) return width;
-  Set(area_.x + x, area_.y + y, Cell{ch, role, mnemonic});
+  Set(area_.x + x, area_.y + y, Cell{ch, role, mnemonic, Ink{}, false});
   if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', role, false, Ink{}, true});
   return width;
 }
@@ -52,7 +52,7 @@ void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink) {
   if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
   if (!clip_.Contains(sx, sy)) return;
   Cell& cell = screen_.At(sx, sy);
-  cell = Cell{ch, Role::Session, false, ink};
+  cell = Cell{ch, Role::Session, false, ink, false};
 }
 
 void Canvas::Fill(Role role) {
