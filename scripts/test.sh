@@ -1,34 +1,97 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end tests, the
-# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the environment-list fuzzer for a bounded time.
+# Builds everything and runs every test: the unit and end-to-end tests of a
+# build with warnings as errors, the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the fuzzers for a bounded time. Fails
+# when a build fails, when a test fails, or when a stage finds no tests.
+#
+# Build folders: build/ and build-sanitize/. Their options are set on every
+# run, whatever an earlier configure left in their caches (scripts/run.sh
+# builds in a folder of its own). ccache is used when it is installed.
+# Environment: FUZZ_SECONDS, how long each fuzzer runs (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
 
-echo "== build"
-cmake -S . -B build -G Ninja -DQUINTREL_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-
-echo "== sanitizer build"
-# Warnings are checked by the first build; the instrumented one sees false
-# alarms of the compiler (-Wrestrict in std::string).
-cmake -S . -B build-sanitize -G Ninja -DQUINTREL_WERROR=OFF -DQUINTREL_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs"
-
-status=0
-
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
-
-if [ -x tests/fuzz/run_envlist_fuzz.sh ] || [ -f tests/fuzz/run_envlist_fuzz.sh ]; then
-  echo "== environment-list fuzzer"
-  bash tests/fuzz/run_envlist_fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
+common=(-G Ninja -DQUINTREL_TESTS=ON)
+if command -v ccache >/dev/null 2>&1; then
+  common+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Lets ccache serve the test files that use the precompiled GoogleTest header.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
 fi
 
-echo "== all tests"
-(cd build && ctest --output-on-failure -j"$jobs") || status=1
+started=$SECONDS
+failed=()
 
-exit $status
+# stage NAME COMMAND...: runs one stage and notes its time and its failure.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  if "$@"; then
+    echo "   $name: $((SECONDS - start)) s"
+  else
+    echo "   $name: FAILED after $((SECONDS - start)) s"
+    failed+=("$name")
+  fi
+}
+
+# A build that fails leaves nothing to test: the run stops there.
+build() {
+  local name=$1
+  shift
+  stage "$name" "$@"
+  if [ "${#failed[@]}" -ne 0 ]; then
+    echo "FAILED: $name" >&2
+    exit 1
+  fi
+}
+
+configure_and_build() {
+  local dir=$1
+  shift
+  local configure=() targets=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+    configure+=("$1")
+    shift
+  done
+  [ "$#" -gt 0 ] && shift
+  targets=("$@")
+  cmake -S . -B "$dir" "${common[@]}" "${configure[@]}" >/dev/null
+  if [ "${#targets[@]}" -gt 0 ]; then
+    cmake --build "$dir" -j"$jobs" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j"$jobs"
+  fi
+}
+
+# ctest that fails when it finds no test to run.
+run_ctest() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" "$@"
+}
+
+build "build" configure_and_build build \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=ON -DQUINTREL_SANITIZE=OFF
+
+# Warnings are checked by the first build; the instrumented one sees false
+# alarms of the compiler (-Wrestrict in std::string). Only the unit tests
+# run here, so only they are built.
+build "sanitizer build" configure_and_build build-sanitize \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=OFF -DQUINTREL_SANITIZE=ON \
+  -- platform_tests program_tests program_tests_silent
+
+stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+  run_ctest build-sanitize -LE e2e
+stage "fuzzers" bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
+stage "unit tests" run_ctest build -LE e2e
+stage "end-to-end tests" run_ctest build -L e2e
+
+echo "== $((SECONDS - started)) s in all"
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "every stage passed"

@@ -154,11 +154,13 @@ void SetLimit(pm::Window& w, size_t limit) {
   ScrollToCaret(w);
 }
 
-// A click puts the caret at the character under the pointer.
+// A click puts the caret at the character under the pointer (a wide
+// character is hit on either of its two cells).
 void PlaceCaret(pm::Window& w, int column) {
   FieldState& s = StateOf(w);
   size_t pos = s.scroll;
-  for (int col = 0; col < column && pos < w.text.size(); ++col) pos = NextChar(w.text, pos);
+  while (pos < w.text.size() && Columns(w.text, s.scroll, NextChar(w.text, pos)) <= column)
+    pos = NextChar(w.text, pos);
   s.caret = pos;
   ScrollToCaret(w);
 }

@@ -20,8 +20,7 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   auto flushWord = [&] {
     while (pm::TextColumns(word) > width) {
       if (!line.empty()) lines.push_back(std::exchange(line, {}));
-      size_t cut = 0;
-      for (int col = 0; col < width; ++col) pm::DecodeChar(word, cut);
+      size_t cut = pm::FitColumns(word, width);
       lines.push_back(word.substr(0, cut));
       word.erase(0, cut);
     }

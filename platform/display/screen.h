@@ -42,6 +42,8 @@ struct Ink {
   bool operator==(const Ink&) const = default;
 };
 
+// A character that takes two columns (日, 😀) stands in the left cell of
+// the two; the right cell is its tail and shows nothing of its own.
 struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
@@ -49,6 +51,7 @@ struct Cell {
   // Role::Session only. A character two columns wide is followed by a cell
   // whose ch is 0: the right half of that character.
   Ink ink;
+  bool wideTail = false;  // the right half of the wide character to the left
   bool operator==(const Cell&) const = default;
 };
 

@@ -1,15 +1,48 @@
 // Painting into the screen model, clipped to a window.
 #include "pm/canvas.h"
 
+#include <wchar.h>
+
 namespace platform::pm {
 
-void Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
-  if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return;
+bool Canvas::Visible(int x, int y) const {
+  if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return false;
   int sx = area_.x + x;
   int sy = area_.y + y;
-  if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
-  if (!clip_.Contains(sx, sy)) return;
-  screen_.At(sx, sy) = Cell{ch, role, mnemonic, Ink{}};
+  if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return false;
+  return clip_.Contains(sx, sy);
+}
+
+// Writes one cell. A wide character that loses one of its halves to it
+// leaves a blank in the other half.
+void Canvas::Set(int sx, int sy, const Cell& cell) {
+  Cell& at = screen_.At(sx, sy);
+  if (at.wideTail && sx > 0) {
+    Cell& lead = screen_.At(sx - 1, sy);
+    lead.ch = U' ';
+    lead.mnemonic = false;
+  } else if (!at.wideTail && sx + 1 < screen_.cols && screen_.At(sx + 1, sy).wideTail) {
+    Cell& tail = screen_.At(sx + 1, sy);
+    tail.ch = U' ';
+    tail.wideTail = false;
+  }
+  at = cell;
+}
+
+int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
+  int width = CharColumns(ch);
+  bool lead = Visible(x, y);
+  bool tail = width == 2 && Visible(x + 1, y);
+  if (width == 2 && lead != tail) {
+    // Only one half would show: a blank there instead.
+    int half = lead ? x : x + 1;
+    Set(area_.x + half, area_.y + y, Cell{U' ', role, false, Ink{}, false});
+    return width;
+  }
+  if (!lead) return width;
+  Set(area_.x + x, area_.y + y, Cell{ch, role, mnemonic, Ink{}, false});
+  if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', role, false, Ink{}, true});
+  return width;
 }
 
 void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink) {
@@ -19,7 +52,7 @@ void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink) {
   if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
   if (!clip_.Contains(sx, sy)) return;
   Cell& cell = screen_.At(sx, sy);
-  cell = Cell{ch, Role::Session, false, ink};
+  cell = Cell{ch, Role::Session, false, ink, false};
 }
 
 void Canvas::Fill(Role role) {
@@ -57,7 +90,7 @@ int Canvas::Text(int x, int y, std::string_view text, Role role, bool mnemonics)
       mark = true;
       continue;
     }
-    Put(col++, y, ch, role, mark);
+    col += Put(col, y, ch, role, mark);
     mark = false;
   }
   return col - x;
@@ -103,9 +136,27 @@ int TextColumns(std::string_view text, bool mnemonics) {
       continue;
     }
     mark = false;
-    ++cols;
+    cols += CharColumns(ch);
   }
   return cols;
+}
+
+int CharColumns(char32_t ch) {
+  if (ch < 0x1100 || ch > 0x10ffff) return 1;
+  return wcwidth(static_cast<wchar_t>(ch)) == 2 ? 2 : 1;
+}
+
+size_t FitColumns(std::string_view text, int columns) {
+  size_t pos = 0;
+  int used = 0;
+  while (pos < text.size()) {
+    size_t next = pos;
+    int width = CharColumns(DecodeChar(text, next));
+    if (used + width > columns && pos > 0) break;
+    used += width;
+    pos = next;
+  }
+  return pos;
 }
 
 }  // namespace platform::pm

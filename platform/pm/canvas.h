@@ -19,7 +19,10 @@ class Canvas {
   int Width() const { return area_.cx; }
   int Height() const { return area_.cy; }
 
-  void Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
+  // Puts one character; one that takes two columns fills two cells, or, if
+  // only one of them can be drawn, a blank (never half a character).
+  // Returns the columns the character takes.
+  int Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
   // A cell of a text session, in the colours its program chose.
   void PutInk(int x, int y, char32_t ch, const Ink& ink);
   void Fill(Role role);
@@ -32,6 +35,9 @@ class Canvas {
   void SetCaret(int x, int y);
 
  private:
+  bool Visible(int x, int y) const;
+  void Set(int sx, int sy, const Cell& cell);
+
   Screen& screen_;
   Rect area_;
   Rect clip_;
@@ -39,7 +45,14 @@ class Canvas {
 
 // Decodes one character of `text` at `pos`, advancing `pos`.
 char32_t DecodeChar(std::string_view text, size_t& pos);
-// The number of columns that `text` takes (one a character).
+// The columns that a character takes on the terminal: 2 for the wide ones
+// (CJK, most emoji), else 1. Measured with the C library's wcwidth() in the
+// locale of the process, as the terminal driver measures it.
+int CharColumns(char32_t ch);
+// The number of columns that `text` takes.
 int TextColumns(std::string_view text, bool mnemonics = false);
+// The bytes of the longest start of `text` that fits in `columns`, never
+// ending inside a character; at least one character when `text` has one.
+size_t FitColumns(std::string_view text, int columns);
 
 }  // namespace platform::pm

@@ -122,16 +122,34 @@ void PaintNotice(Screen& screen, int needCols, int needRows) {
   canvas.Text(0, 0, notice, Role::Notice);
 }
 
+// An entry as the line shows it: a started program with its session or
+// application number, so that copies of one program are told apart and
+// each can be matched with the report of its end.
+std::string LabelOf(const WindowListItem& entry) {
+  if (entry.number == 0) return " " + entry.title + " ";
+  return " " + entry.title + " (" + std::to_string(entry.number) + ") ";
+}
+
+// The mark that stands for entries the line has no room for.
+std::string MoreMark(size_t left) { return " …+" + std::to_string(left) + " "; }
+
 void PaintWindowList(Screen& screen) {
   int row = screen.rows - 1;
   Rect line{0, row, screen.cols, 1};
   Canvas canvas(screen, line, line);
   canvas.FillRow(0, Role::WindowList);
+  std::vector<WindowListItem> entries = WindowListShown();
   int x = 0;
-  for (const auto& entry : WindowListShown()) {
-    Role role = entry.active ? Role::WindowListActive : Role::WindowList;
-    x += canvas.Text(x, 0, " " + entry.title + " ", role);
-    ++x;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string label = LabelOf(entries[i]);
+    size_t after = entries.size() - i - 1;
+    int room = TextColumns(label) + (after > 0 ? 1 + TextColumns(MoreMark(after)) : 0);
+    if (x + room > screen.cols) {
+      canvas.Text(x, 0, MoreMark(entries.size() - i), Role::WindowList);
+      return;
+    }
+    Role role = entries[i].active ? Role::WindowListActive : Role::WindowList;
+    x += canvas.Text(x, 0, label, role) + 1;
   }
 }
 

@@ -13,6 +13,7 @@ struct WindowListItem {
   HSWITCH handle;
   std::string title;
   bool active;
+  ULONG number = 0;  // a started program's session or application, else 0
 };
 
 // From any thread: the line shows `items` (the visible entries, oldest

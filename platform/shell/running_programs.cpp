@@ -54,13 +54,15 @@ IdPool g_pools[2];  // by ProgramKind
 
 IdPool& PoolOf(ProgramKind kind) { return g_pools[kind == ProgramKind::kSession ? 0 : 1]; }
 
-// A visible, jumpable entry; a session's entry carries its session id.
+// A visible, jumpable entry; it carries the session id of a session, the
+// application handle of an application, so that the window list can tell
+// copies of one program apart.
 HSWITCH AddEntry(const Key& key, const Program& program) {
   SWCNTRL entry;
   memset(&entry, 0, sizeof entry);
   entry.hwnd = program.window;
   entry.idProcess = program.pid;
-  entry.idSession = key.first == ProgramKind::kSession ? key.second : 0;
+  entry.idSession = key.second;
   entry.uchVisibility = SWL_VISIBLE;
   entry.fbJump = SWL_JUMPABLE;
   std::string cut = CutTitle(program.title, sizeof entry.szSwtitle - 1);

@@ -45,7 +45,7 @@ void ShowLine() {
   std::vector<platform::pm::WindowListItem> line;
   for (const auto& e : g_entries) {
     if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
-    line.push_back({e.handle, TitleOf(e.control), e.handle == g_active});
+    line.push_back({e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession});
   }
   platform::pm::ShowWindowList(std::move(line));
 }

@@ -108,7 +108,9 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 std::string RowText(const Screen& screen, int x, int y, int cols) {
   std::string out;
-  for (int i = x; i < x + cols && i < screen.cols; ++i) AppendUtf8(out, screen.At(i, y).ch);
+  // A wide character's tail adds nothing: the text reads as typed.
+  for (int i = x; i < x + cols && i < screen.cols; ++i)
+    if (!screen.At(i, y).wideTail) AppendUtf8(out, screen.At(i, y).ch);
   return out;
 }
 

@@ -60,7 +60,9 @@ wchar_t CellGlyph(char32_t ch, bool utf8) {
   if (ch < 0x7f) return static_cast<wchar_t>(ch);
   if (!utf8) return AsciiLikeness(ch);
   if (ch > 0x10ffff || (ch >= 0xd800 && ch < 0xe000)) return kUnknown;
-  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return kUnknown;
+  // Wide characters take the two cells that the screen model gave them.
+  int width = wcwidth(static_cast<wchar_t>(ch));
+  if (width != 1 && width != 2) return kUnknown;
   return static_cast<wchar_t>(ch);
 }
 

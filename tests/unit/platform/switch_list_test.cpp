@@ -83,6 +83,42 @@ TEST_F(WindowList, TheBottomLineShowsVisibleEntriesAndTheActiveOne) {
   EXPECT_TRUE(ht::WindowList().empty());
 }
 
+// Ten copies of one program read "sleep (1)" to "sleep (10)"; those the
+// line has no room for are counted at its end.
+TEST_F(WindowList, CopiesOfOneProgramAreToldApartAndTheLineCountsWhatItLeavesOut) {
+  SWCNTRL own = Entry("Quintrel", 0, 1);
+  std::vector<HSWITCH> handles{WinAddSwitchEntry(&own)};
+  for (ULONG id = 1; id <= 10; ++id) {
+    SWCNTRL swc = Entry("sleep", 0, static_cast<PID>(100 + id));
+    swc.idSession = id;
+    handles.push_back(WinAddSwitchEntry(&swc));
+  }
+  auto shown = [] {
+    std::string line = ht::ScreenLines().back();
+    int count = 0;
+    for (size_t at = line.find("sleep ("); at != std::string::npos;
+         at = line.find("sleep (", at + 1))
+      ++count;
+    return std::make_pair(line, count);
+  };
+  for (int removed = 0;; ++removed) {
+    auto [line, count] = shown();
+    SCOPED_TRACE(line);
+    EXPECT_NE(line.find(" Quintrel "), std::string::npos);
+    EXPECT_EQ(line.find("Quintrel ("), std::string::npos) << "the launcher has no number";
+    int left = 10 - removed - count;
+    if (left == 0) {
+      EXPECT_EQ(line.find("…"), std::string::npos);
+      break;
+    }
+    EXPECT_NE(line.find(" sleep (" + std::to_string(removed + 1) + ") "), std::string::npos);
+    EXPECT_NE(line.find("…+" + std::to_string(left) + " "), std::string::npos);
+    ASSERT_LT(removed, 10);
+    WinRemoveSwitchEntry(handles[1 + removed]);
+  }
+  for (HSWITCH h : handles) WinRemoveSwitchEntry(h);
+}
+
 TEST_F(WindowList, ATitleWithoutTerminatorIsCutAtItsField) {
   SWCNTRL swc = Entry("", 0, 9);
   std::memset(swc.szSwtitle, 'T', sizeof swc.szSwtitle);

@@ -60,8 +60,9 @@ constexpr GlyphCase kGlyphs[] = {
     {0x1b, L'?', L'?'},
     {0x7f, L'?', L'?'},
     {0x9b, L'?', L'?'},
-    // Not one column wide: a wide letter, a combining accent.
-    {U'中', L'?', L'?'},
+    // Wide characters take two cells; a combining accent takes none.
+    {U'中', L'?', L'中'},
+    {U'😀', L'?', L'😀'},
     {0x0301, L'?', L'?'},
     // Not a character.
     {0xd800, L'?', L'?'},
