@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "controls/control_messages.h"
 #include "display/display.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
@@ -58,10 +59,18 @@ USHORT VirtualKey(Key key) {
   }
 }
 
+// Pasted text goes only into an entry field that has the focus: anywhere
+// else a letter would choose a button by its mnemonic.
+bool AcceptsPaste(HWND target) {
+  ULONG code = LONGFROMMR(SendMsg(target, controls::kWmQueryDlgCode));
+  return (code & controls::kDlgcEntryField) != 0;
+}
+
 bool KeyMessage(const InputEvent& ev, QMSG& out) {
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
   if (target == NULLHANDLE) return false;
+  if (ev.paste && (ev.key != Key::Char || !AcceptsPaste(target))) return false;
   USHORT flags = 0;
   USHORT ch = 0;
   USHORT vk = VirtualKey(ev.key);
