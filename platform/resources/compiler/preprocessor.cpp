@@ -38,14 +38,15 @@ std::string ReadFile(const std::string& path, const SourceLocation& from) {
   if (!S_ISREG(st.st_mode)) throw CompileError(from, "'" + path + "' is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CompileError(from, "cannot open '" + path + "'");
-  std::string text(static_cast<size_t>(kMaxFileSize) + 1, '\0');
-  in.read(text.data(), kMaxFileSize + 1);
+  std::string text;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > static_cast<size_t>(kMaxFileSize))
+      throw CompileError(from, "'" + path + "' is larger than " +
+                                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
+  }
   if (in.bad()) throw CompileError(from, "cannot read '" + path + "'");
-  std::streamsize got = in.gcount();
-  if (got > kMaxFileSize)
-    throw CompileError(from, "'" + path + "' is larger than " +
-                                 std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
-  text.resize(static_cast<size_t>(got));
   return text;
 }
 
