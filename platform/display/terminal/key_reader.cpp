@@ -113,18 +113,20 @@ size_t SkipSequence(std::string_view bytes, size_t at) {
     while (i < bytes.size() && At(bytes, i) != kBell && At(bytes, i) != kEscape) ++i;
     return i + 1;
   }
-  return i - 1;  // Escape before a character: the character counts as text
+  return i;  // Escape and a character: a key with Alt
 }
 
-// How many characters of text (not escape sequences) `bytes` holds.
+// How many printable characters `bytes` holds outside escape sequences
+// and Alt keys: keys typed ahead while the dialog was busy are not text.
 size_t TextLength(std::string_view bytes) {
   size_t count = 0;
   for (size_t i = 0; i < bytes.size();) {
-    if (At(bytes, i) == kEscape) {
+    unsigned char ch = At(bytes, i);
+    if (ch == kEscape) {
       i = SkipSequence(bytes, i);
       continue;
     }
-    if ((At(bytes, i) & 0xc0) != 0x80) ++count;
+    if (ch >= 0x20 && ch != kDelete && (ch & 0xc0) != 0x80) ++count;
     ++i;
   }
   return count;

@@ -1,5 +1,6 @@
 // Signal handling for the terminal. Handlers do only what is safe in a
-// signal handler: fcntl(), write(), tcsetattr(), sigaction() and raise().
+// signal handler: fcntl(), tcflow(), write(), tcsetattr(), sigaction() and
+// raise().
 // The restore bytes and modes are prepared beforehand and armed with a
 // flag. A handler never waits on the terminal: its writes do not block, and
 // the modes are set at once rather than after the output has drained, so
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,7 +52,11 @@ constexpr int kWriteTries = 16;
 
 // Writes what the terminal takes without waiting; the descriptor's flags
 // are put back afterwards (they are shared with the process's parent).
+// Output that was stopped (tcflow, with flow control off while the dialog
+// runs) is started again first: the process is ending and its terminal is
+// to be given back usable.
 void WriteWithoutBlocking(int fd, const char* bytes, size_t length) {
+  tcflow(fd, TCOON);
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0) return;
   if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);

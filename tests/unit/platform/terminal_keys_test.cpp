@@ -196,6 +196,12 @@ const KeyCase kPasteCases[] = {
     {"unbracketed_burst_ending_in_escape", {"abcdefghij\033"}, {"Paste(abcdefghij)"}},
     {"unbracketed_burst_keeps_its_keys", {"abcdefghij\033[D"}, {"Paste(abcdefghij)", "Left"}},
     {"typing_is_not_a_burst", {"abc\033r"}, {"Char(a)", "Char(b)", "Char(c)", "Alt+Char(r)"}},
+    {"keys_typed_ahead_are_not_a_burst",
+     {"\033r\033r\033r\033r\033r\033r\033r\033r\033r\033r\t\t\t\t\t\t\t\t\t\033[A\033[A\033[A"},
+     {"Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)",
+      "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Tab",         "Tab",
+      "Tab",         "Tab",         "Tab",         "Tab",         "Tab",         "Tab",
+      "Tab",         "Up",          "Up",          "Up"}},
 };
 
 class PasteDecoding : public ::testing::TestWithParam<KeyCase> {};
