@@ -17,7 +17,7 @@
 
 #include "host/fault_stack.h"
 #include "process.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <deque>
 #include <vector>
 
-#include "controls/control_messages.h"
 #include "display/display.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 
@@ -59,18 +60,42 @@ USHORT VirtualKey(Key key) {
   }
 }
 
-// Pasted text goes only into an entry field that has the focus: anywhere
-// else a letter would choose a button by its mnemonic.
-bool AcceptsPaste(HWND target) {
-  ULONG code = LONGFROMMR(SendMsg(target, controls::kWmQueryDlgCode));
-  return (code & controls::kDlgcEntryField) != 0;
+bool IsEntryField(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  return w != nullptr && w->classAtom == (reinterpret_cast<uintptr_t>(WC_ENTRYFIELD) & 0xffff);
+}
+
+// A character or an editing key for the entry field that has the focus:
+// the user is typing.
+bool IsTyping(const InputEvent& ev) {
+  if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
+  switch (ev.key) {
+    case Key::Char:
+      return !ev.text.empty() && static_cast<unsigned char>(ev.text[0]) >= 0x20 &&
+             ev.text[0] != 0x7f;
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Insert:
+    case Key::Home:
+    case Key::End:
+    case Key::Left:
+    case Key::Right:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool KeyMessage(const InputEvent& ev, QMSG& out) {
+  // Before the target is chosen: a key that ends the typing hands the focus
+  // to a window that waited for it.
+  NoteKey(IsTyping(ev));
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
   if (target == NULLHANDLE) return false;
-  if (ev.paste && (ev.key != Key::Char || !AcceptsPaste(target))) return false;
+  // Pasted text goes only into an entry field that has the focus: anywhere
+  // else a letter would choose a button by its mnemonic.
+  if (ev.paste && (ev.key != Key::Char || !IsEntryField(target))) return false;
   USHORT flags = 0;
   USHORT ch = 0;
   USHORT vk = VirtualKey(ev.key);
@@ -119,6 +144,14 @@ bool Translate(const InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       Invalidate();
+      return false;
+    default:
+      break;
+  }
+  // Keys and clicks would act on windows that the notice hides.
+  if (ScreenTooSmall()) return false;
+  switch (ev.kind) {
+    case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
       return ClickMessage(ev, out);
