@@ -29,6 +29,7 @@ constexpr size_t kLongestString = 4096;
 constexpr size_t kTypedAtOnce = 8;
 
 constexpr std::string_view kPasteStart = "200~";
+constexpr std::string_view kPasteStartMarker = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 unsigned char At(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
@@ -122,6 +123,13 @@ size_t TextLength(std::string_view bytes) {
   size_t count = 0;
   for (size_t i = 0; i < bytes.size();) {
     unsigned char ch = At(bytes, i);
+    if (bytes.substr(i, kPasteStartMarker.size()) == kPasteStartMarker) {
+      // A bracketed paste is text already, whatever its length.
+      size_t end = bytes.find(kPasteEnd, i);
+      if (end == std::string_view::npos) break;
+      i = end + kPasteEnd.size();
+      continue;
+    }
     if (ch == kEscape) {
       i = SkipSequence(bytes, i);
       continue;

@@ -191,6 +191,9 @@ const KeyCase kPasteCases[] = {
     {"keys_after_the_paste_act",
      {"\033[200~x\033[201~\t\033r"},
      {"Paste(x)", "Tab", "Alt+Char(r)"}},
+    {"keys_after_a_long_paste_act",
+     {"\033[200~0123456789abcdef\033[201~\t\033r"},
+     {"Paste(0123456789abcdef)", "Tab", "Alt+Char(r)"}},
     // Without the markers, a read with more text than is typed at once.
     {"unbracketed_burst_is_text", {"/tmp/x.sh\t\t\t\t \033r"}, {"Paste(/tmp/x.sh     r)"}},
     {"unbracketed_burst_ending_in_escape", {"abcdefghij\033"}, {"Paste(abcdefghij)"}},
