@@ -60,6 +60,13 @@ USHORT VirtualKey(Key key) {
   }
 }
 
+// A window under a disabled top-level window (one whose owned message box
+// is up) takes no input.
+bool InputBlocked(HWND hwnd) {
+  Window* top = FindWindow(TopLevelOf(hwnd));
+  return top != nullptr && (top->style & WS_DISABLED) != 0;
+}
+
 bool IsEntryField(HWND hwnd) {
   Window* w = FindWindow(hwnd);
   return w != nullptr && w->classAtom == (reinterpret_cast<uintptr_t>(WC_ENTRYFIELD) & 0xffff);
@@ -92,7 +99,7 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
   NoteKey(IsTyping(ev));
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
-  if (target == NULLHANDLE) return false;
+  if (target == NULLHANDLE || InputBlocked(target)) return false;
   // Pasted text goes only into an entry field that has the focus: anywhere
   // else a letter would choose a button by its mnemonic.
   if (ev.paste && (ev.key != Key::Char || !IsEntryField(target))) return false;
@@ -125,7 +132,7 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
 
 bool ClickMessage(const InputEvent& ev, QMSG& out) {
   HWND target = WindowAt(ev.x, ev.y);
-  if (target == NULLHANDLE) return false;
+  if (target == NULLHANDLE || InputBlocked(target)) return false;
   // A click on another top-level window activates it first.
   HWND top = TopLevelOf(target);
   if (top != ActiveWindow()) Activate(top);

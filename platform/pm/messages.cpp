@@ -9,7 +9,6 @@
 
 #include "display/display.h"
 #include "os2/winerrors.h"
-#include "pm/idle_hook.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
 #include "pm/system_post.h"
@@ -78,15 +77,15 @@ bool GetMessage(QMSG& out) {
     if (NextInputMessage(out)) return true;
     ActivateDueWindows();
     ComposeIfDirty();
-    IdleHook* hook = CurrentIdleHook();
-    if (hook != nullptr && hook->RunNextAction()) continue;
-    int limit = hook != nullptr ? hook->IdleLimitMillis() : -1;
+    // An action may install another display: ask afresh each time.
+    if (CurrentDisplay().RunIdleAction()) continue;
+    int limit = CurrentDisplay().IdleLimitMillis();
     // A window waiting for the typing to pause wakes the loop at its turn.
     int turn = MillisUntilNextActivation();
     bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
     if (forTurn) limit = turn;
     if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
-    if (hook != nullptr) hook->IdleLimitReached();
+    CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
   }

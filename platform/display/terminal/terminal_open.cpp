@@ -192,6 +192,12 @@ bool OpenTerminal(TerminalConnection& connection, std::string& error) {
     CloseTerminal(connection);
     return false;
   }
+  // Until its screen has once been left and resumed, ncurses sends every
+  // cursor movement out in a write of its own; leaving and resuming before
+  // anything is drawn makes each update go out in one write. The modes
+  // set above are the library's own and come back with the resume.
+  endwin();
+  doupdate();
   return true;
 }
 
