@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/headless_display.h"
 #include "headless_session.h"
 #include "launcher.h"
+#include "testing/headless_display.h"
 
 namespace {
 
