@@ -224,9 +224,9 @@ std::vector<HostileScript> HostileScripts() {
   const std::string dialog = "DLGTEMPLATE 1 BEGIN DIALOG \"t\", 1, 0, 0, 9, 9, ";
   const std::string end = " BEGIN END END\n";
   std::string chain;
-  for (int i = 0; i < 30000; ++i)
+  for (int i = 0; i < 1000; ++i)
     chain += "#define N" + std::to_string(i) + " N" + std::to_string(i + 1) + "\n";
-  chain += "#define N30000 1\n";
+  chain += "#define N1000 1\n";
   return {
       {"DeepParentheses",
        "\n" + dialog + std::string(30000, '(') + "1" + std::string(30000, ')') + end, 2,

@@ -144,6 +144,9 @@ struct OverflowCase {
 class TerminalStackOverflow : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(TerminalStackOverflow, RestoresTheTerminalThenDiesOfTheFault) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer takes the faults for its own handler";
+#endif
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
   termios before = {};
