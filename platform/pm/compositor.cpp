@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "pm/canvas.h"
+#include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -40,6 +41,13 @@ Rect ClientArea(const Window& w) {
 }
 
 void Place(Window& w, int cols, int desktopRows) {
+  if (w.maximised) {
+    int oldCx = w.rect.cx, oldCy = w.rect.cy;
+    w.rect = Rect{0, 0, cols, desktopRows};
+    if (oldCx != cols || oldCy != desktopRows)
+      SendMsg(w.hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cols, desktopRows));
+    return;
+  }
   int x, y;
   if (w.centred) {
     x = (cols - w.rect.cx) / 2;
@@ -99,7 +107,7 @@ bool Fits(int cols, int rows, int& needCols, int& needRows) {
   needCols = needRows = 0;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
-    if (w == nullptr || !IsVisible(hwnd) || w->centred) continue;
+    if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised) continue;
     needCols = std::max(needCols, w->rect.cx);
     needRows = std::max(needRows, w->rect.cy + 1);
   }

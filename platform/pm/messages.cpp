@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "display/display.h"
 #include "os2/winerrors.h"
+#include "pm/descriptor_watch.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
 #include "pm/system_post.h"
@@ -21,6 +23,10 @@
 namespace platform::pm {
 namespace {
 
+// The platform's own request for RequestActivation; never dispatched.
+// (The platform's private messages lie between 0x0f00 and 0x0fff.)
+constexpr ULONG kActivationRequest = 0x0ff0;
+
 QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   QMSG q{};
   q.hwnd = hwnd;
@@ -30,14 +36,20 @@ QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return q;
 }
 
-// Blocks until the queue or the display has something, or `limitMillis`
-// passes (false).
+// Blocks until the queue, the display or a watched descriptor has
+// something, or `limitMillis` passes (false). The handlers of the watched
+// descriptors that are ready run before it returns.
 bool WaitForWork(int queueFd, int limitMillis) {
-  pollfd fds[2] = {{queueFd, POLLIN, 0}, {CurrentDisplay().WaitFd(), POLLIN, 0}};
-  int nfds = fds[1].fd >= 0 ? 2 : 1;
+  std::vector<pollfd> fds{{queueFd, POLLIN, 0}};
+  int displayFd = CurrentDisplay().WaitFd();
+  if (displayFd >= 0) fds.push_back({displayFd, POLLIN, 0});
+  AppendWatchedDescriptors(fds);
   for (;;) {
-    int n = poll(fds, nfds, limitMillis);
-    if (n > 0) return true;
+    int n = poll(fds.data(), fds.size(), limitMillis);
+    if (n > 0) {
+      RunReadyWatches(fds);
+      return true;
+    }
     if (n == 0) return false;
     if (errno != EINTR) return true;
   }
@@ -91,9 +103,18 @@ bool GetMessage(QMSG& out) {
   }
 }
 
+bool RequestActivation(HWND hwnd) {
+  return PostSystemMsg(hwnd, kActivationRequest, nullptr, nullptr);
+}
+
 MRESULT DispatchMessage(const QMSG& msg) {
   Window* w = FindWindow(msg.hwnd);
   if (w == nullptr || w->proc == nullptr) return nullptr;
+  if (msg.msg == kActivationRequest) {
+    ShowWindow(msg.hwnd, true);
+    Activate(msg.hwnd);
+    return nullptr;
+  }
   auto& thread = CurrentThread();
   std::string saved = thread.keyText;
   thread.keyText = msg.reserved == kFromInput ? TakeInputKeyText() : std::string();
@@ -107,6 +128,7 @@ int PumpMessages() {
   auto queue = CurrentThread().queue;
   if (!queue) return 0;
   int count = 0;
+  RunReadyWatchesNow();
   QMSG msg;
   while (queue->Take(msg) || NextInputMessage(msg)) {
     if (msg.msg != WM_QUIT) DispatchMessage(msg);

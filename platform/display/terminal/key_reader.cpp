@@ -272,7 +272,14 @@ size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, b
   if (first < 0x20 || first == kDelete) {
     Key key = ControlKey(first);
     if (!asPaste) {
-      if (key != Key::None) AppendKey(out, key, alt);
+      if (key != Key::None) {
+        AppendKey(out, key, alt);
+      } else if ((first >= 0x01 && first <= 0x1a) || (first >= 0x1c && first <= 0x1f)) {
+        // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
+        char letter = static_cast<char>(first >= 0x1c ? first + 0x40 : first + 0x60);
+        AppendChar(out, std::string_view(&letter, 1), alt, false);
+        out.back().ctrl = true;
+      }
       return 1;
     }
     if (key == Key::Tab || key == Key::Enter) {

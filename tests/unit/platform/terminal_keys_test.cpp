@@ -139,7 +139,11 @@ const KeyCase kKeyCases[] = {
     {"alt_bracket_alone", {"\033["}, {"Alt+Char([)"}},
     {"alt_o_alone", {"\033O"}, {"Alt+Char(O)"}},
     {"alt_close_bracket_alone", {"\033]"}, {"Alt+Char(])"}},
-    {"control_characters_dropped", {std::string("\x01\x00\x1c", 3), "k"}, {"Char(k)"}},
+    {"control_characters_without_a_key_dropped", {std::string("\x00", 1), "k"}, {"Char(k)"}},
+    {"control_letters_are_ctrl_keys",
+     {"\x01", "\x03", "\x1a", "\x1c", "\x1f", "\033\x04"},
+     {"Ctrl+Char(a)", "Ctrl+Char(c)", "Ctrl+Char(z)", "Ctrl+Char(\\)", "Ctrl+Char(_)",
+      "Ctrl+Alt+Char(d)"}},
     {"c1_controls_dropped", {"\xc2\x9b\xc2\x85m"}, {"Char(m)"}},
     {"invalid_utf8_drops_only_the_bad_bytes",
      {"A\xff"
