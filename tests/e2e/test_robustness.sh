@@ -72,7 +72,7 @@ e2e_keys M-c
 e2e_type "/bin/sleep"
 e2e_keys Tab
 e2e_type "2"
-e2e_click_text "OS/2 Window"
+e2e_click_text "Presentation Manager"
 e2e_click_text "WinStartApp"
 e2e_wait_for "/bin/sleep"
 pid=$(e2e_pid)
@@ -151,7 +151,7 @@ for thread in dialog reaper; do
   e2e_start "$program" LD_PRELOAD="$E2E_DIR/fault.so" E2E_FAULT_IN=$thread
   e2e_wait_for "QUINTREL"
   e2e_type "/bin/true"
-  [ "$thread" = reaper ] && e2e_click_text "OS/2 Window"
+  [ "$thread" = reaper ] && e2e_click_text "Presentation Manager"
   e2e_keys M-r
   e2e_expect_exit 139
   e2e_expect_terminal_restored
