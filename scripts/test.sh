@@ -7,7 +7,7 @@
 # Build folders: build/ and build-sanitize/. Their options are set on every
 # run, whatever an earlier configure left in their caches (scripts/run.sh
 # builds in a folder of its own). ccache is used when it is installed.
-# Environment: FUZZ_SECONDS, how long each fuzzer runs (default 30).
+# Environment: FUZZ_SECONDS, the time shared among the fuzzers (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

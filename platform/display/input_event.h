@@ -33,6 +33,9 @@ struct InputEvent {
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
+  // A character of pasted text: it goes into an entry field as text and
+  // never acts as a key of the dialog.
+  bool paste = false;
   int x = 0;  // MouseClick: cell column and row, top-left origin
   int y = 0;
 };

@@ -4,10 +4,16 @@
 // Each child is watched through a process file descriptor (pidfd) in one
 // epoll set; the descriptor becomes readable when the child ends, and
 // waitid(P_PIDFD) reaps exactly that child, so children that other parts of
-// the process wait for themselves are never taken from them. An eventfd in
-// the same set wakes the thread for reports that must be made without a
-// pidfd (a child that no longer exists when it is handed over). The thread
+// the process wait for themselves are never taken from them. The thread
 // sleeps in epoll_wait while nothing ends.
+//
+// A child for which no pidfd can be had (the descriptor limit reached, a
+// kernel or a sandbox without pidfd_open) is watched by its process id
+// instead: a SIGCHLD handler, installed the first time it is needed, wakes
+// the thread through an eventfd in the same set, and the thread asks each
+// such child, by its id and without waiting, whether it has ended. Its end
+// is reported as truly as any other; only a child reaped elsewhere (or
+// never a child of this process) is reported with the unknown code -1.
 //
 // The thread starts on first use and lives as long as the process. Its state
 // is allocated once and never freed, so that nothing is torn down under it
@@ -21,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +37,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "host/fault_stack.h"
 
 namespace platform::host {
 namespace {
@@ -41,25 +50,44 @@ constexpr int kMaxEventsPerWake = 64;
 
 using ExitHandler = std::function<void(int)>;
 
+struct PidfdWatch {
+  pid_t pid;
+  ExitHandler onExit;
+};
+
 struct Reaper {
   int epollFd = -1;
   int wakeFd = -1;
   std::mutex mutex;
-  std::unordered_map<int, ExitHandler> watches;  // by pidfd
-  std::vector<ExitHandler> unknownEnds;          // reported with kUnknownResult
+  std::unordered_map<int, PidfdWatch> watches;   // by pidfd
+  std::unordered_map<pid_t, ExitHandler> byPid;  // children without a pidfd
+  bool childSignalCaught = false;
 };
+
+// The eventfd that the SIGCHLD handler writes to, once it is installed.
+std::atomic<int> g_wakeFd{-1};
+struct sigaction g_previousChildAction = {};
 
 int ResultCodeOf(const siginfo_t& info) {
   if (info.si_code == CLD_EXITED) return info.si_status;
   return 128 + info.si_status;  // CLD_KILLED, CLD_DUMPED
 }
 
-int ReapThroughPidfd(int pidfd) {
-  siginfo_t info{};
+int WaitFor(idtype_t type, id_t id, int options, siginfo_t& info) {
   int rc;
   do {
-    rc = waitid(P_PIDFD, static_cast<id_t>(pidfd), &info, WEXITED);
+    info = siginfo_t{};
+    rc = waitid(type, id, &info, options);
   } while (rc == -1 && errno == EINTR);
+  return rc;
+}
+
+// A kernel that gives pidfds but cannot wait on them (5.3) is asked by
+// the process id; the child has ended, so that does not wait either.
+int ReapThroughPidfd(int pidfd, pid_t pid) {
+  siginfo_t info;
+  int rc = WaitFor(P_PIDFD, static_cast<id_t>(pidfd), WEXITED, info);
+  if (rc == -1 && errno == EINVAL) rc = WaitFor(P_PID, static_cast<id_t>(pid), WEXITED, info);
   if (rc == -1) return kUnknownResult;
   return ResultCodeOf(info);
 }
@@ -74,18 +102,38 @@ void Report(const ExitHandler& onExit, int resultCode) {
 }
 
 void HandleChildEnd(Reaper& reaper, int pidfd) {
-  ExitHandler onExit;
+  PidfdWatch watch;
   {
     std::lock_guard lock(reaper.mutex);
     auto it = reaper.watches.find(pidfd);
     if (it == reaper.watches.end()) return;
-    onExit = std::move(it->second);
+    watch = std::move(it->second);
     reaper.watches.erase(it);
   }
   epoll_ctl(reaper.epollFd, EPOLL_CTL_DEL, pidfd, nullptr);
-  int resultCode = ReapThroughPidfd(pidfd);
+  int resultCode = ReapThroughPidfd(pidfd, watch.pid);
   close(pidfd);
-  Report(onExit, resultCode);
+  Report(watch.onExit, resultCode);
+}
+
+// Reaps the children watched by id that have ended, without waiting for
+// the others.
+void ReapEndedByPid(Reaper& reaper) {
+  std::vector<std::pair<ExitHandler, int>> ended;
+  {
+    std::lock_guard lock(reaper.mutex);
+    for (auto it = reaper.byPid.begin(); it != reaper.byPid.end();) {
+      siginfo_t info;
+      int rc = WaitFor(P_PID, static_cast<id_t>(it->first), WEXITED | WNOHANG, info);
+      if (rc == 0 && info.si_pid == 0) {
+        ++it;  // still running
+        continue;
+      }
+      ended.emplace_back(std::move(it->second), rc == 0 ? ResultCodeOf(info) : kUnknownResult);
+      it = reaper.byPid.erase(it);
+    }
+  }
+  for (auto& [onExit, resultCode] : ended) Report(onExit, resultCode);
 }
 
 void HandleWake(Reaper& reaper) {
@@ -93,15 +141,49 @@ void HandleWake(Reaper& reaper) {
   if (read(reaper.wakeFd, &count, sizeof count) < 0) {
     // Nothing pending: another wake already drained the counter.
   }
-  std::vector<ExitHandler> handlers;
-  {
-    std::lock_guard lock(reaper.mutex);
-    handlers.swap(reaper.unknownEnds);
+  ReapEndedByPid(reaper);
+}
+
+void Wake(int fd) {
+  uint64_t one = 1;
+  if (write(fd, &one, sizeof one) < 0) {
+    // The counter is already non-zero: the thread is being woken anyway.
   }
-  for (auto& onExit : handlers) Report(onExit, kUnknownResult);
+}
+
+// Wakes the reaper, then lets a handler that was there before us see the
+// signal too.
+void OnChildSignal(int signo, siginfo_t* info, void* context) {
+  int savedErrno = errno;
+  int fd = g_wakeFd.load();
+  if (fd >= 0) Wake(fd);
+  const struct sigaction& previous = g_previousChildAction;
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signo, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signo);
+  }
+  errno = savedErrno;
+}
+
+// Called with the reaper's mutex held.
+bool CatchChildSignal(Reaper& reaper) {
+  if (reaper.childSignalCaught) return true;
+  g_wakeFd.store(reaper.wakeFd);
+  struct sigaction action = {};
+  action.sa_sigaction = OnChildSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGCHLD, &action, &g_previousChildAction) != 0) {
+    std::perror("reaper: cannot catch SIGCHLD");
+    return false;
+  }
+  reaper.childSignalCaught = true;
+  return true;
 }
 
 [[noreturn]] void Run(Reaper* reaper) {
+  GiveThreadAFaultStack();
   epoll_event events[kMaxEventsPerWake];
   for (;;) {
     int n = epoll_wait(reaper->epollFd, events, kMaxEventsPerWake, -1);
@@ -120,10 +202,13 @@ void HandleWake(Reaper& reaper) {
   }
 }
 
-// Signals meant for the process go to its other threads.
+// Signals meant for the process go to its other threads; the faults of
+// this thread's own stay with it, so that their handlers can give the
+// terminal back.
 void StartThreadWithSignalsBlocked(Reaper* reaper) {
   sigset_t all, previous;
   sigfillset(&all);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&all, sig);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   std::thread(Run, reaper).detach();
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -140,7 +225,11 @@ Reaper* CreateReaper() {
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.fd = reaper->wakeFd;
-  epoll_ctl(reaper->epollFd, EPOLL_CTL_ADD, reaper->wakeFd, &ev);
+  if (epoll_ctl(reaper->epollFd, EPOLL_CTL_ADD, reaper->wakeFd, &ev) != 0) {
+    // Without it the children watched by id would never be reported.
+    std::perror("reaper: cannot watch its wake descriptor");
+    std::abort();
+  }
   StartThreadWithSignalsBlocked(reaper);
   return reaper;
 }
@@ -156,15 +245,17 @@ int OpenPidfd(pid_t pid) {
   return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));  // close-on-exec by default
 }
 
-void ReportUnknownEnd(Reaper& reaper, ExitHandler onExit) {
+// Watches a child by its process id, for want of a pidfd.
+void WatchByPid(Reaper& reaper, pid_t pid, ExitHandler onExit) {
   {
     std::lock_guard lock(reaper.mutex);
-    reaper.unknownEnds.push_back(std::move(onExit));
+    // Should SIGCHLD not be had, the child is still reaped at the next end
+    // of another.
+    CatchChildSignal(reaper);
+    reaper.byPid.emplace(pid, std::move(onExit));
   }
-  uint64_t one = 1;
-  if (write(reaper.wakeFd, &one, sizeof one) < 0) {
-    // The counter is already non-zero: the thread is being woken anyway.
-  }
+  // It may have ended before the handler was there to hear of it.
+  Wake(reaper.wakeFd);
 }
 
 }  // namespace
@@ -173,28 +264,28 @@ void WatchChild(pid_t pid, std::function<void(int resultCode)> onExit) {
   Reaper& reaper = TheReaper();
   int pidfd = OpenPidfd(pid);
   if (pidfd < 0) {
-    ReportUnknownEnd(reaper, std::move(onExit));
+    WatchByPid(reaper, pid, std::move(onExit));
     return;
   }
   {
     std::lock_guard lock(reaper.mutex);
-    reaper.watches.emplace(pidfd, std::move(onExit));
+    reaper.watches.emplace(pidfd, PidfdWatch{pid, std::move(onExit)});
   }
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.fd = pidfd;
   if (epoll_ctl(reaper.epollFd, EPOLL_CTL_ADD, pidfd, &ev) == 0) return;
 
-  // Could not be watched: take the handler back and report it as unknown.
+  // Could not be watched through its pidfd: watch it by id instead.
   ExitHandler handler;
   {
     std::lock_guard lock(reaper.mutex);
     auto it = reaper.watches.find(pidfd);
-    handler = std::move(it->second);
+    handler = std::move(it->second.onExit);
     reaper.watches.erase(it);
   }
   close(pidfd);
-  ReportUnknownEnd(reaper, std::move(handler));
+  WatchByPid(reaper, pid, std::move(handler));
 }
 
 }  // namespace platform::host

@@ -98,6 +98,9 @@ bool IsHostDirectory(const std::string& path) {
 
 }  // namespace
 
+// The nearest error number of the system for each host error of a start;
+// an error that has none is a general failure, never a made-up "access
+// denied".
 APIRET ErrorOfSpawnErrno(int error) {
   switch (error) {
     case ENOENT:
@@ -105,17 +108,28 @@ APIRET ErrorOfSpawnErrno(int error) {
     case ELOOP:
     case ENAMETOOLONG:
       return ERROR_FILE_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+    case EAGAIN:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EIO:
+      return ERROR_READ_FAULT;
+    case ETXTBSY:
+      return ERROR_SHARING_VIOLATION;
+    case E2BIG:
+      return ERROR_INVALID_PARAMETER;
     case ENOEXEC:
     case ELIBBAD:
     case EINVAL:
       return ERROR_BAD_EXE_FORMAT;
-    case E2BIG:
-      return ERROR_INVALID_PARAMETER;
-    case ENOMEM:
-    case EAGAIN:
-      return ERROR_NOT_ENOUGH_MEMORY;
     default:
-      return ERROR_ACCESS_DENIED;
+      return ERROR_GEN_FAILURE;
   }
 }
 
@@ -125,7 +139,7 @@ SpawnResult SpawnProgram(const SpawnRequest& request) {
   Attributes attr;
   int rc = PrepareActions(actions, request);
   if (rc == 0) rc = PrepareAttributes(attr);
-  if (rc != 0) return {ERROR_NOT_ENOUGH_MEMORY, -1};
+  if (rc != 0) return {ErrorOfSpawnErrno(rc), -1};
 
   std::vector<char*> argv = PointerList(request.arguments);
   std::vector<char*> envp;

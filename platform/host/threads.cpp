@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <new>
 
+#include "host/fault_stack.h"
 #include "process.h"
 #include "trace/call_trace.h"
 
@@ -53,6 +54,7 @@ size_t StackSizeFor(unsigned asked) {
 void* RunThread(void* raw) {
   StartRecord record = *static_cast<StartRecord*>(raw);
   delete static_cast<StartRecord*>(raw);
+  platform::host::GiveThreadAFaultStack();
   record.fn(record.arg);
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "controls/control_messages.h"
 #include "display/display.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
@@ -93,6 +94,18 @@ bool IsTyping(const InputEvent& ev) {
   }
 }
 
+// Pasted text goes where text is typed: an entry field, or a window that
+// takes characters of its own (a text session). Never to the dialog or to
+// its buttons and statics, where a letter would choose a button by its
+// mnemonic.
+bool TakesPaste(HWND target) {
+  if (IsEntryField(target)) return true;
+  Window* w = FindWindow(target);
+  if (w == nullptr || w->classAtom == (reinterpret_cast<uintptr_t>(WC_FRAME) & 0xffff))
+    return false;
+  return LONGFROMMR(SendMsg(target, controls::kWmQueryDlgCode)) == 0;
+}
+
 bool KeyMessage(const InputEvent& ev, QMSG& out) {
   // Before the target is chosen: a key that ends the typing hands the focus
   // to a window that waited for it.
@@ -100,6 +113,7 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
   if (target == NULLHANDLE || InputBlocked(target)) return false;
+  if (ev.paste && (ev.key != Key::Char || !TakesPaste(target))) return false;
   USHORT flags = 0;
   USHORT ch = 0;
   USHORT vk = VirtualKey(ev.key);

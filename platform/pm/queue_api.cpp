@@ -1,5 +1,9 @@
 // Creating and destroying a thread's message queue.
+#include <errno.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 
 #include "os2/windows.h"
 #include "os2/winerrors.h"
@@ -29,7 +33,14 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
     return NULLHANDLE;
   }
   size_t size = cmsg == 0 ? kDefaultQueueSize : static_cast<size_t>(cmsg);
-  thread.queue = std::make_shared<MessageQueue>(size);
+  auto queue = std::make_shared<MessageQueue>(size);
+  if (queue->WakeFd() < 0) {
+    // Without its wake-up descriptor no post would ever wake the thread.
+    std::fprintf(stderr, "%s: cannot create a message queue: %s\n", program_invocation_short_name,
+                 std::strerror(errno));
+    return NULLHANDLE;
+  }
+  thread.queue = std::move(queue);
   thread.hmq = g_nextHmq++;
   return thread.hmq;
 }

@@ -1,9 +1,12 @@
-// Input translation: ncurses key codes and characters to input events. An
-// Escape followed at once by a character is that character with Alt (the
-// way terminals send Alt); an Escape alone is the Escape key.
+// Input decoding for the terminal driver. The decoder sees the bytes of
+// each read as they came: an Escape followed at once by a character in
+// the same read is that character with Alt (the way terminals send Alt);
+// an Escape that nothing follows in time is the Escape key. The mouse is
+// read in both of the forms that terminals report a press in: the SGR form
+// (ESC [ < b ; x ; y M) and the older X10 form (ESC [ M b x y).
 #include "display/terminal/key_reader.h"
 
-#include <curses.h>
+#include <charconv>
 
 #include "display/terminal/escape_sequences.h"
 
@@ -11,202 +14,194 @@ namespace platform::terminal {
 
 namespace {
 
-constexpr uint32_t kEscape = 0x1b;
-constexpr uint32_t kDelete = 0x7f;
-// An unknown control sequence longer than this is not one; stop eating.
+constexpr unsigned char kEscape = 0x1b;
+constexpr unsigned char kBell = 0x07;
+constexpr unsigned char kCancel = 0x18;
+constexpr unsigned char kSubstitute = 0x1a;
+constexpr unsigned char kDelete = 0x7f;
+// A control sequence longer than this is not one; it is dropped.
 constexpr size_t kLongestSequence = 32;
+// A terminal string longer than this is given up on, so that a lost
+// terminator does not swallow the keyboard for ever.
+constexpr size_t kLongestString = 4096;
+// A read with more characters of text than this was not typed by hand: it
+// is a paste from a terminal without bracketed paste.
+constexpr size_t kTypedAtOnce = 8;
 
-bool IsPrintable(uint32_t ch) {
+constexpr std::string_view kPasteStart = "200~";
+constexpr std::string_view kPasteStartMarker = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+unsigned char At(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+bool IsPrintable(char32_t ch) {
   if (ch < 0x20 || ch == kDelete) return false;
   if (ch >= 0x80 && ch < 0xa0) return false;  // C1 controls
   if (ch >= 0xd800 && ch < 0xe000) return false;
   return ch <= 0x10ffff;
 }
 
-void AppendKey(std::vector<InputEvent>& out, Key key, bool alt = false, bool shift = false) {
+bool IsStringIntroducer(unsigned char ch) {
+  return ch == ']' || ch == 'P' || ch == '_' || ch == '^' || ch == 'X';
+}
+
+void AppendKey(std::vector<InputEvent>& out, Key key, bool alt = false, bool shift = false,
+               bool ctrl = false) {
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key = key;
   event.alt = alt;
   event.shift = shift;
+  event.ctrl = ctrl;
   out.push_back(event);
 }
 
-void AppendResize(std::vector<InputEvent>& out) {
-  if (!out.empty() && out.back().kind == InputEvent::Kind::Resize) return;
-  InputEvent event;
-  event.kind = InputEvent::Kind::Resize;
-  out.push_back(event);
-}
-
-void AppendChar(std::vector<InputEvent>& out, uint32_t ch, bool alt) {
+void AppendChar(std::vector<InputEvent>& out, std::string_view text, bool alt, bool paste) {
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key = Key::Char;
-  event.text = EncodeUtf8(ch);
+  event.text = std::string(text);
   event.alt = alt;
+  event.paste = paste;
   out.push_back(event);
 }
 
-void TranslateChar(uint32_t ch, bool alt, std::vector<InputEvent>& out) {
+void AppendClick(std::vector<InputEvent>& out, int x, int y) {
+  if (x < 0 || y < 0) return;
+  InputEvent event;
+  event.kind = InputEvent::Kind::MouseClick;
+  event.x = x;
+  event.y = y;
+  out.push_back(event);
+}
+
+// The key a control character stands for when typed.
+Key ControlKey(unsigned char ch) {
   switch (ch) {
     case '\t':
-      AppendKey(out, Key::Tab, alt);
-      return;
+      return Key::Tab;
     case '\r':
     case '\n':
-      AppendKey(out, Key::Enter, alt);
-      return;
+      return Key::Enter;
     case '\b':
     case kDelete:
-      AppendKey(out, Key::Backspace, alt);
-      return;
-    case kEscape:
-      AppendKey(out, Key::Escape, alt);
-      return;
+      return Key::Backspace;
   }
-  // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
-  if ((ch >= 0x01 && ch <= 0x1a) || (ch >= 0x1c && ch <= 0x1f)) {
-    AppendChar(out, ch >= 0x1c ? ch + 0x40 : ch + 0x60, alt);
-    out.back().ctrl = true;
-    return;
-  }
-  if (IsPrintable(ch)) AppendChar(out, ch, alt);
+  return Key::None;
 }
 
-void TranslateCode(uint32_t code, bool alt, std::vector<InputEvent>& out) {
-  switch (code) {
-    case KEY_BTAB:
-      AppendKey(out, Key::BackTab, alt);
-      return;
-    case KEY_ENTER:
-      AppendKey(out, Key::Enter, alt);
-      return;
-    case KEY_BACKSPACE:
-      AppendKey(out, Key::Backspace, alt);
-      return;
-    case KEY_DC:
-      AppendKey(out, Key::Delete, alt);
-      return;
-    case KEY_SDC:
-      AppendKey(out, Key::Delete, alt, true);
-      return;
-    case KEY_IC:
-      AppendKey(out, Key::Insert, alt);
-      return;
-    case KEY_HOME:
-    case KEY_A1:
-      AppendKey(out, Key::Home, alt);
-      return;
-    case KEY_SHOME:
-      AppendKey(out, Key::Home, alt, true);
-      return;
-    case KEY_END:
-    case KEY_C1:
-      AppendKey(out, Key::End, alt);
-      return;
-    case KEY_SEND:
-      AppendKey(out, Key::End, alt, true);
-      return;
-    case KEY_LEFT:
-      AppendKey(out, Key::Left, alt);
-      return;
-    case KEY_SLEFT:
-      AppendKey(out, Key::Left, alt, true);
-      return;
-    case KEY_RIGHT:
-      AppendKey(out, Key::Right, alt);
-      return;
-    case KEY_SRIGHT:
-      AppendKey(out, Key::Right, alt, true);
-      return;
-    case KEY_UP:
-      AppendKey(out, Key::Up, alt);
-      return;
-    case KEY_DOWN:
-      AppendKey(out, Key::Down, alt);
-      return;
-    case KEY_F(6):
-      AppendKey(out, Key::F6, alt);
-      return;
-    case KEY_RESIZE:
-      AppendResize(out);
-      return;
+// Skips the parameters of a control sequence up to its final byte, if this
+// read holds it; returns where the next unit starts.
+size_t SkipOverlong(std::string_view bytes, size_t at) {
+  while (at < bytes.size()) {
+    unsigned char ch = At(bytes, at);
+    if (IsFinalByte(ch)) return at + 1;
+    if (ch < 0x20 || ch > 0x7e) return at;
+    ++at;
   }
+  return at;
 }
 
-void Translate(const RawKey& raw, bool alt, std::vector<InputEvent>& out) {
-  switch (raw.kind) {
-    case RawKey::Kind::None:
-      return;
-    case RawKey::Kind::Char:
-      TranslateChar(raw.value, alt, out);
-      return;
-    case RawKey::Kind::Code:
-      TranslateCode(raw.value, alt, out);
-      return;
-    case RawKey::Kind::Click: {
-      InputEvent event;
-      event.kind = InputEvent::Kind::MouseClick;
-      event.x = raw.x;
-      event.y = raw.y;
-      out.push_back(event);
-      return;
+// Skips an escape sequence (or a terminal string) starting at `at`, for
+// counting text; returns where the next unit starts.
+size_t SkipSequence(std::string_view bytes, size_t at) {
+  size_t i = at + 1;
+  if (i >= bytes.size()) return i;
+  unsigned char kind = At(bytes, i++);
+  if (kind == '[') return SkipOverlong(bytes, i);
+  if (kind == 'O') return i + 1;
+  if (IsStringIntroducer(kind)) {
+    while (i < bytes.size() && At(bytes, i) != kBell && At(bytes, i) != kEscape) ++i;
+    return i + 1;
+  }
+  return i;  // Escape and a character: a key with Alt
+}
+
+// How many printable characters `bytes` holds outside escape sequences
+// and Alt keys: keys typed ahead while the dialog was busy are not text.
+size_t TextLength(std::string_view bytes) {
+  size_t count = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char ch = At(bytes, i);
+    if (bytes.substr(i, kPasteStartMarker.size()) == kPasteStartMarker) {
+      // A bracketed paste is text already, whatever its length.
+      size_t end = bytes.find(kPasteEnd, i);
+      if (end == std::string_view::npos) break;
+      i = end + kPasteEnd.size();
+      continue;
     }
-  }
-}
-
-bool IsChar(const RawKey& raw, uint32_t ch) {
-  return raw.kind == RawKey::Kind::Char && raw.value == ch;
-}
-
-// Reads the rest of a sequence ESC `introducer` ... and appends the key it
-// stands for, if it is one we know; anything else is dropped. Returns the
-// next unit still to be translated.
-RawKey TranslateSequence(RawKeySource& source, uint32_t introducer, RawKey first,
-                         std::vector<InputEvent>& out) {
-  std::string body(1, static_cast<char>(first.value));
-  bool complete = introducer == 'O' || IsFinalByte(first.value);
-  while (!complete && body.size() < kLongestSequence) {
-    RawKey raw = source.Next();
-    if (raw.kind != RawKey::Kind::Char || raw.value > 0x7e) return raw;  // broken off
-    body += static_cast<char>(raw.value);
-    complete = IsFinalByte(raw.value);
-  }
-  SequenceKey decoded = DecodeSequence(static_cast<char>(introducer), body);
-  if (decoded.key != Key::None) {
-    AppendKey(out, decoded.key, decoded.alt, decoded.shift);
-    out.back().ctrl = decoded.ctrl;
-  }
-  return source.Next();
-}
-
-// Handles what follows an Escape and returns the next unit still to be
-// translated.
-RawKey TranslateAfterEscape(RawKeySource& source, std::vector<InputEvent>& out) {
-  RawKey next = source.Next();
-  if (next.kind == RawKey::Kind::None || IsChar(next, kEscape)) {
-    AppendKey(out, Key::Escape);
-    return next;
-  }
-  if (IsChar(next, '[') || IsChar(next, 'O')) {
-    RawKey after = source.Next();
-    if (after.kind == RawKey::Kind::None) {
-      AppendChar(out, next.value, true);  // Alt+[ or Alt+O typed alone
-      return after;
+    if (ch == kEscape) {
+      i = SkipSequence(bytes, i);
+      continue;
     }
-    if (after.kind != RawKey::Kind::Char || after.value > 0x7e) return after;
-    return TranslateSequence(source, next.value, after, out);
+    if (ch >= 0x20 && ch != kDelete && (ch & 0xc0) != 0x80) ++count;
+    ++i;
   }
-  if (next.kind == RawKey::Kind::Click) {
-    AppendKey(out, Key::Escape);
-    return next;
-  }
-  Translate(next, true, out);
-  return source.Next();
+  return count;
+}
+
+// Reads a decimal number from `text`; -1 when it is not one.
+int Number(std::string_view text) {
+  int value = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return -1;
+  return value;
+}
+
+// A press of the first button without motion, wheel or modifier bits.
+bool IsFirstButtonPress(int buttons) { return (buttons & ~(4 | 8 | 16)) == 0; }
+
+// An SGR mouse report, `body` being "<b;x;yM" or "<b;x;ym" (release).
+void DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& out) {
+  if (body.back() != 'M') return;
+  std::string_view fields = body.substr(1, body.size() - 2);
+  size_t first = fields.find(';');
+  size_t second = first == std::string_view::npos ? first : fields.find(';', first + 1);
+  if (second == std::string_view::npos) return;
+  int buttons = Number(fields.substr(0, first));
+  int x = Number(fields.substr(first + 1, second - first - 1));
+  int y = Number(fields.substr(second + 1));
+  if (buttons < 0 || x < 1 || y < 1 || !IsFirstButtonPress(buttons)) return;
+  AppendClick(out, x - 1, y - 1);
 }
 
 }  // namespace
+
+int DecodeUtf8(std::string_view bytes, char32_t& ch) {
+  unsigned char first = At(bytes, 0);
+  int length;
+  char32_t value;
+  if (first < 0x80) {
+    ch = first;
+    return 1;
+  } else if (first >= 0xc2 && first <= 0xdf) {
+    length = 2;
+    value = first & 0x1f;
+  } else if (first >= 0xe0 && first <= 0xef) {
+    length = 3;
+    value = first & 0x0f;
+  } else if (first >= 0xf0 && first <= 0xf4) {
+    length = 4;
+    value = first & 0x07;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<size_t>(i) >= bytes.size()) return -1;
+    unsigned char next = At(bytes, static_cast<size_t>(i));
+    if ((next & 0xc0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3f);
+    // Overlong forms, surrogates and values past U+10FFFF are refused as
+    // soon as the second byte shows them.
+    if (i == 1) {
+      if (length == 3 && value < 0x20) return 0;
+      if (length == 3 && value >= 0x360 && value < 0x380) return 0;
+      if (length == 4 && (value < 0x10 || value > 0x10f)) return 0;
+    }
+  }
+  ch = value;
+  return length;
+}
 
 std::string EncodeUtf8(char32_t ch) {
   std::string bytes;
@@ -229,16 +224,207 @@ std::string EncodeUtf8(char32_t ch) {
   return bytes;
 }
 
-void TranslateKeys(RawKeySource& source, std::vector<InputEvent>& out) {
-  RawKey raw = source.Next();
-  while (raw.kind != RawKey::Kind::None) {
-    if (IsChar(raw, kEscape)) {
-      raw = TranslateAfterEscape(source, out);
-      continue;
+void KeyDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
+  std::string data = std::move(held_);
+  held_.clear();
+  data.append(bytes);
+  bool burst = mode_ == Mode::Keys && TextLength(data) > kTypedAtOnce;
+  Run(data, burst, false, out);
+}
+
+void KeyDecoder::Flush(std::vector<InputEvent>& out) {
+  std::string data = std::move(held_);
+  held_.clear();
+  Run(data, heldInBurst_, true, out);
+}
+
+void KeyDecoder::Run(std::string_view bytes, bool burst, bool final, std::vector<InputEvent>& out) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t used = DecodeAt(bytes, at, burst, final, out);
+    if (used == 0) {
+      held_.assign(bytes.substr(at));
+      heldInBurst_ = burst;
+      return;
     }
-    Translate(raw, false, out);
-    raw = source.Next();
+    at += used;
   }
+}
+
+size_t KeyDecoder::DecodeAt(std::string_view bytes, size_t at, bool burst, bool final,
+                            std::vector<InputEvent>& out) {
+  switch (mode_) {
+    case Mode::TerminalString:
+      return SkipTerminalString(bytes, at, burst, final, out);
+    case Mode::Paste:
+      return DecodePaste(bytes, at, final, out);
+    case Mode::Keys:
+      break;
+  }
+  if (At(bytes, at) == kEscape) return DecodeEscape(bytes, at, burst, final, out);
+  return DecodeText(bytes, at, burst, false, final, out);
+}
+
+// One character at `at`: typed as a key, or as text of a paste.
+size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, bool alt, bool final,
+                              std::vector<InputEvent>& out) {
+  unsigned char first = At(bytes, at);
+  if (first < 0x20 || first == kDelete) {
+    Key key = ControlKey(first);
+    if (!asPaste) {
+      if (key != Key::None) {
+        AppendKey(out, key, alt);
+      } else if ((first >= 0x01 && first <= 0x1a) || (first >= 0x1c && first <= 0x1f)) {
+        // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
+        char letter = static_cast<char>(first >= 0x1c ? first + 0x40 : first + 0x60);
+        AppendChar(out, std::string_view(&letter, 1), alt, false);
+        out.back().ctrl = true;
+      }
+      return 1;
+    }
+    if (key == Key::Tab || key == Key::Enter) {
+      AppendChar(out, " ", false, true);
+      // A CR LF line break is one space.
+      if (first == '\r' && at + 1 < bytes.size() && At(bytes, at + 1) == '\n') return 2;
+    }
+    return 1;
+  }
+  if (!utf8_) {
+    // A single-byte code page: its C1 range holds no characters.
+    if (first >= 0x80 && first < 0xa0) return 1;
+    AppendChar(out, bytes.substr(at, 1), alt, asPaste);
+    return 1;
+  }
+  char32_t ch = 0;
+  int length = DecodeUtf8(bytes.substr(at), ch);
+  if (length < 0) return final ? 1 : 0;  // the rest of it may come
+  if (length == 0) return 1;             // not UTF-8: only this byte goes
+  if (IsPrintable(ch)) AppendChar(out, bytes.substr(at, static_cast<size_t>(length)), alt, asPaste);
+  return static_cast<size_t>(length);
+}
+
+size_t KeyDecoder::DecodeEscape(std::string_view bytes, size_t at, bool burst, bool final,
+                                std::vector<InputEvent>& out) {
+  if (at + 1 >= bytes.size()) {
+    if (!final) return 0;
+    if (!burst) AppendKey(out, Key::Escape);
+    return 1;
+  }
+  unsigned char next = At(bytes, at + 1);
+  if (next == '[') return DecodeCsi(bytes, at, final, out);
+  if (next == 'O') {
+    if (at + 2 >= bytes.size() && !final) return 0;
+    if (at + 2 < bytes.size() && IsFinalByte(At(bytes, at + 2))) {
+      SequenceKey decoded = DecodeSequence('O', bytes.substr(at + 2, 1));
+      if (decoded.key != Key::None) AppendKey(out, decoded.key);
+      return 3;
+    }
+    return 1 + DecodeText(bytes, at + 1, burst, !burst, final, out);  // Alt+O
+  }
+  if (IsStringIntroducer(next)) {
+    if (at + 2 >= bytes.size()) {
+      if (!final) return 0;
+      return 1 + DecodeText(bytes, at + 1, burst, !burst, final, out);  // Alt+] and the like
+    }
+    mode_ = Mode::TerminalString;
+    stringLength_ = 0;
+    stringEscape_ = false;
+    return 2;
+  }
+  if (burst) return 1;  // inside a paste an Escape is no Alt
+  if (next == kEscape) {
+    AppendKey(out, Key::Escape);
+    return 1;
+  }
+  size_t used = DecodeText(bytes, at + 1, false, true, final, out);
+  return used == 0 ? 0 : 1 + used;
+}
+
+// ESC [ at `at`: a key, a mouse report, or the start of a paste.
+size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
+                             std::vector<InputEvent>& out) {
+  size_t start = at + 2;
+  if (start >= bytes.size()) {
+    if (!final) return 0;
+    AppendChar(out, "[", true, false);  // Alt+[ typed alone
+    return 2;
+  }
+  if (At(bytes, start) == 'M') {
+    // X10 mouse: three bytes follow, each the value plus 32.
+    if (start + 3 >= bytes.size()) return final ? bytes.size() - at : 0;
+    int buttons = At(bytes, start + 1) - 32;
+    if (IsFirstButtonPress(buttons))
+      AppendClick(out, At(bytes, start + 2) - 33, At(bytes, start + 3) - 33);
+    return 6;
+  }
+  size_t end = start;
+  while (end < bytes.size() && !IsFinalByte(At(bytes, end))) {
+    unsigned char ch = At(bytes, end);
+    // Broken off by a byte that has no place in a sequence: what came so
+    // far is dropped and that byte is read anew.
+    if (ch < 0x20 || ch > 0x7e) return end - at;
+    if (end - start >= kLongestSequence) return SkipOverlong(bytes, end) - at;
+    ++end;
+  }
+  if (end >= bytes.size()) return final ? bytes.size() - at : 0;
+  std::string_view body = bytes.substr(start, end + 1 - start);
+  if (body.front() == '<' && body.size() > 1) {
+    DecodeSgrMouse(body, out);
+  } else if (body == kPasteStart) {
+    mode_ = Mode::Paste;
+  } else {
+    SequenceKey decoded = DecodeSequence('[', body);
+    if (decoded.key != Key::None)
+      AppendKey(out, decoded.key, decoded.alt, decoded.shift, decoded.ctrl);
+  }
+  return end + 1 - at;
+}
+
+size_t KeyDecoder::DecodePaste(std::string_view bytes, size_t at, bool final,
+                               std::vector<InputEvent>& out) {
+  if (At(bytes, at) != kEscape) return DecodeText(bytes, at, true, false, final, out);
+  std::string_view rest = bytes.substr(at, kPasteEnd.size());
+  if (rest == kPasteEnd) {
+    mode_ = Mode::Keys;
+    return kPasteEnd.size();
+  }
+  if (!final && rest.size() < kPasteEnd.size() && kPasteEnd.substr(0, rest.size()) == rest)
+    return 0;  // perhaps the end marker, cut off
+  return 1;    // an Escape inside the paste is dropped
+}
+
+// The body of an OSC, DCS, APC, PM or SOS string, up to its terminator:
+// BEL, ST (ESC \), or CAN or SUB that cancel it. An Escape followed by
+// anything else ends the string and starts a sequence of its own.
+size_t KeyDecoder::SkipTerminalString(std::string_view bytes, size_t at, bool burst, bool final,
+                                      std::vector<InputEvent>& out) {
+  size_t i = at;
+  if (stringEscape_) {
+    // The string's last read ended in an Escape.
+    stringEscape_ = false;
+    mode_ = Mode::Keys;
+    if (At(bytes, at) == '\\') return 1;
+    return DecodeAt(bytes, at, burst, final, out);
+  }
+  while (i < bytes.size()) {
+    unsigned char ch = At(bytes, i);
+    if (ch == kEscape) {
+      if (i + 1 >= bytes.size()) {
+        stringEscape_ = true;
+        return i + 1 - at;
+      }
+      mode_ = Mode::Keys;
+      if (At(bytes, i + 1) == '\\') return i + 2 - at;
+      if (i > at) return i - at;
+      return DecodeEscape(bytes, at, burst, final, out);
+    }
+    ++i;
+    if (ch == kBell || ch == kCancel || ch == kSubstitute || ++stringLength_ > kLongestString) {
+      mode_ = Mode::Keys;
+      return i - at;
+    }
+  }
+  return i - at;
 }
 
 }  // namespace platform::terminal

@@ -4,7 +4,6 @@
 #include "display/terminal/terminal_display.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -14,9 +13,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "display/terminal/curses_keys.h"
 #include "display/terminal/ink_style.h"
-#include "display/terminal/key_reader.h"
+#include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
 #include "display/terminal/terminal_signals.h"
 #include "display/terminal_factory.h"
@@ -24,6 +22,10 @@
 namespace platform::terminal {
 
 namespace {
+
+// Escape is a key of its own in the dialog: wait only briefly for the rest
+// of a sequence that starts with it.
+constexpr int kEscapeDelayMs = 25;
 
 // The display that is open, for the restore at exit().
 TerminalDisplay* g_open = nullptr;
@@ -61,6 +63,8 @@ bool TerminalDisplay::Start(std::string& error) {
   }
   ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved,
                      TerminalResetBytes(connection_));
+  keys_ = std::make_unique<TtyKeyReader>(connection_.inFd, connection_.utf8,
+                                         EscapeDelayMs(kEscapeDelayMs));
   open_ = true;
   owner_ = getpid();
   static bool exitHookInstalled = false;
@@ -146,14 +150,6 @@ bool TerminalDisplay::NoticeResize() {
   return true;
 }
 
-// True when the terminal has gone away (its line hung up): the input wait
-// would then be readable for ever with nothing to read.
-bool TerminalDisplay::HungUp() const {
-  pollfd tty = {connection_.inFd, POLLIN, 0};
-  if (poll(&tty, 1, 0) != 1) return false;
-  return (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 // Nothing can be shown or typed any more: the process ends as a hangup
 // ends it, even where SIGHUP was ignored, rather than wait on a terminal
 // that will never answer.
@@ -168,21 +164,13 @@ void TerminalDisplay::LoseTerminal() {
 
 void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
   if (!open_) return;
-  size_t before = out.size();
   bool resized = NoticeResize();
   if (resized) {
     InputEvent resize;
     resize.kind = InputEvent::Kind::Resize;
     out.push_back(resize);
   }
-  size_t first = out.size();
-  CursesKeySource source;
-  TranslateKeys(source, out);
-  if (out.size() == before && HungUp()) LoseTerminal();
-  resized = resized || std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                                   [](const InputEvent& event) {
-                                     return event.kind == InputEvent::Kind::Resize;
-                                   });
+  if (!keys_->Read(out)) LoseTerminal();
   if (!resized) return;
   // After a resize nothing on the terminal can be trusted: redraw it all.
   repaintAll_ = true;
@@ -204,6 +192,7 @@ void TerminalDisplay::Shutdown() {
   CloseTerminal(connection_);
   RemoveTerminalSignals();
   wait_.reset();
+  keys_.reset();
 }
 
 }  // namespace platform::terminal

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "display/terminal/cell_style.h"
 #include "display/terminal/input_wait.h"
+#include "display/terminal/key_reader_tty.h"
 #include "display/terminal/terminal_open.h"
 
 namespace platform::terminal {
@@ -34,12 +35,12 @@ class TerminalDisplay final : public Display {
   void DrawSessionCell(int x, int y, const Cell& cell);
   void PlaceCaret(const Screen& screen);
   bool NoticeResize();
-  bool HungUp() const;
   [[noreturn]] void LoseTerminal();
 
   TerminalConnection connection_;
   WakePipe resizePipe_;
   std::unique_ptr<InputWait> wait_;
+  std::unique_ptr<TtyKeyReader> keys_;
   CellStyles styles_;
   Screen shown_;            // what the terminal shows now
   bool repaintAll_ = true;  // the terminal's contents are not known

@@ -1,8 +1,12 @@
 // Terminal start-up and tear-down. The dialog reads keys one at a time
-// (cbreak: Ctrl+C still interrupts), without echo, with the keypad's keys
-// decoded, never waiting (nodelay), and with mouse presses reported.
+// (cbreak: Ctrl+C still interrupts), without echo, without XON/XOFF flow
+// control (Ctrl+S and Ctrl+Q are ordinary keys and never freeze the
+// screen), with mouse presses reported and pastes bracketed where the
+// terminal knows how. The keys are read and decoded by the driver itself,
+// not by the terminal library, so the keypad stays in its normal mode.
 #include "display/terminal/terminal_open.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -20,15 +24,14 @@ namespace platform::terminal {
 
 namespace {
 
-// Escape is a key of its own in the dialog: wait only briefly for the rest
-// of a sequence that starts with it.
-constexpr int kEscapeDelayMs = 25;
 // Every button event the terminal reports, though only a press of the
 // first button is used: ncurses keeps reading (and blocks) after an event
 // outside the mask, such as the release that follows every press.
 constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS;
 // Mouse reporting off, for every protocol ncurses may have turned on.
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+constexpr const char* kBracketedPasteOn = "\033[?2004h";
+constexpr const char* kBracketedPasteOff = "\033[?2004l";
 
 bool LocaleIsUtf8() {
   std::setlocale(LC_CTYPE, "");
@@ -113,25 +116,62 @@ bool StartScreen(TerminalConnection& connection, std::string& error) {
   return true;
 }
 
-void SetModes(TerminalConnection& connection) {
+const char* Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
+}
+
+void AppendCapability(std::string& bytes, const char* name) {
+  if (const char* value = Capability(name)) bytes += value;
+}
+
+// The terminal's description names bracketed paste (BE), or the terminal
+// reports the mouse the xterm way, as the terminals that know bracketed
+// paste do; others are not sent what they might show as text.
+bool KnowsBracketedPaste(const TerminalConnection& connection) {
+  return Capability("BE") != nullptr || (connection.mouse && Capability("kmous") != nullptr);
+}
+
+void WriteAll(int fd, const char* bytes) {
+  size_t length = std::strlen(bytes);
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+// Flow control off: the modes the terminal library set, less IXON/IXOFF,
+// kept as the library's own so that it sets them again after a suspend.
+bool TurnOffFlowControl(const TerminalConnection& connection) {
+  termios modes = {};
+  if (tcgetattr(connection.inFd, &modes) != 0) return false;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  if (tcsetattr(connection.inFd, TCSANOW, &modes) != 0) return false;
+  def_prog_mode();
+  return true;
+}
+
+bool SetModes(TerminalConnection& connection, std::string& error) {
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   connection.colour =
       !NoColorRequested(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK;
   connection.mouse = mousemask(kMouseEvents, nullptr) != 0;
   mouseinterval(0);  // report a press at once, not after waiting for a click
   curs_set(0);
-}
-
-void AppendCapability(std::string& bytes, const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
-  bytes += value;
+  if (!TurnOffFlowControl(connection)) {
+    error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  connection.bracketedPaste = KnowsBracketedPaste(connection);
+  if (connection.bracketedPaste) WriteAll(connection.outFd, kBracketedPasteOn);
+  return true;
 }
 
 }  // namespace
@@ -148,10 +188,14 @@ bool OpenTerminal(TerminalConnection& connection, std::string& error) {
     ReleaseFiles(connection);
     return false;
   }
-  SetModes(connection);
+  if (!SetModes(connection, error)) {
+    CloseTerminal(connection);
+    return false;
+  }
   // Until its screen has once been left and resumed, ncurses sends every
   // cursor movement out in a write of its own; leaving and resuming before
-  // anything is drawn makes each update go out in one write.
+  // anything is drawn makes each update go out in one write. The modes
+  // set above are the library's own and come back with the resume.
   endwin();
   doupdate();
   return true;
@@ -161,6 +205,7 @@ void CloseTerminal(TerminalConnection& connection) {
   if (connection.screen == nullptr) return;
   set_term(connection.screen);
   if (connection.mouse) mousemask(0, nullptr);
+  if (connection.bracketedPaste) WriteAll(connection.outFd, kBracketedPasteOff);
   curs_set(1);
   endwin();
   delscreen(connection.screen);
@@ -174,6 +219,7 @@ std::string TerminalResetBytes(const TerminalConnection& connection) {
   std::string bytes;
   AppendCapability(bytes, "sgr0");
   if (connection.mouse) bytes += kMouseOff;
+  if (connection.bracketedPaste) bytes += kBracketedPasteOff;
   AppendCapability(bytes, "rmkx");
   AppendCapability(bytes, "cnorm");
   AppendCapability(bytes, "rmcup");

@@ -22,6 +22,7 @@ struct TerminalConnection {
   bool utf8 = false;
   bool colour = false;
   bool mouse = false;
+  bool bracketedPaste = false;
 };
 
 // Opens the terminal in the modes a dialog needs. On failure returns false

@@ -1,15 +1,25 @@
 // Signal handling for the terminal. Handlers do only what is safe in a
-// signal handler: write(), tcsetattr(), sigaction() and raise(). The
-// restore bytes and modes are prepared beforehand and armed with a flag.
+// signal handler: fcntl(), tcflow(), write(), tcsetattr(), sigaction() and
+// raise().
+// The restore bytes and modes are prepared beforehand and armed with a
+// flag. A handler never waits on the terminal: its writes do not block, and
+// the modes are set at once rather than after the output has drained, so
+// a terminal whose output is stopped cannot keep the process from dying.
+// The fatal signals run on the thread's alternate stack, so that a stack
+// overflow, too, gives the terminal back.
 #include "display/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+
+#include "host/fault_stack.h"
 
 namespace platform::terminal {
 
@@ -37,14 +47,27 @@ termios g_saved = {};
 char g_reset[512];
 size_t g_resetLength = 0;
 
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
+// A few tries for a write that the terminal takes only in part.
+constexpr int kWriteTries = 16;
+
+// Writes what the terminal takes without waiting; the descriptor's flags
+// are put back afterwards (they are shared with the process's parent).
+// Output that was stopped (tcflow, with flow control off while the dialog
+// runs) is started again first: the process is ending and its terminal is
+// to be given back usable.
+void WriteWithoutBlocking(int fd, const char* bytes, size_t length) {
+  tcflow(fd, TCOON);
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  for (int tries = 0; length > 0 && tries < kWriteTries; ++tries) {
     ssize_t written = ::write(fd, bytes, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) break;
     bytes += written;
     length -= static_cast<size_t>(written);
   }
+  if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
 }
 
 int FatalIndex(int signo) {
@@ -98,13 +121,14 @@ void Release(int signo, Installed& slot) {
 }  // namespace
 
 void InstallTerminalSignals(int resizeFd) {
+  host::GiveThreadAFaultStack();
   g_resizeFd.store(resizeFd);
   Catch(SIGWINCH, OnResize, SA_RESTART, g_winch);
   for (size_t i = 0; i < kFatalCount; ++i) {
     // A signal the process was told to ignore (nohup, a background job)
     // stays ignored.
     if (IsIgnored(kFatalSignals[i])) continue;
-    Catch(kFatalSignals[i], OnFatalSignal, 0, g_fatal[i]);
+    Catch(kFatalSignals[i], OnFatalSignal, SA_ONSTACK, g_fatal[i]);
   }
 }
 
@@ -130,8 +154,8 @@ void DisarmTerminalRestore() { g_armed.store(false); }
 void RestoreTerminalNow() {
   if (getpid() != g_owner) return;
   if (!g_armed.exchange(false)) return;
-  WriteAll(g_ttyFd, g_reset, g_resetLength);
-  while (tcsetattr(g_modesFd, TCSADRAIN, &g_saved) != 0 && errno == EINTR) {
+  WriteWithoutBlocking(g_ttyFd, g_reset, g_resetLength);
+  while (tcsetattr(g_modesFd, TCSANOW, &g_saved) != 0 && errno == EINTR) {
   }
 }
 

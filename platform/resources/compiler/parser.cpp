@@ -15,9 +15,31 @@ namespace {
 constexpr uint32_t kClassMarker = 0xffff0000u;
 constexpr uint16_t kFrameClass = 1;
 
+// Deeper nesting of parentheses, signs and names defined by names is
+// refused, so that no script can overflow the compiler's stack.
+constexpr int kMaxNesting = 200;
+
 struct Context {
   const std::map<std::string, Macro>& macros;
   std::set<std::string> expanding;  // names being expanded, against loops
+  int nesting = 0;
+};
+
+// One level of nesting, for as long as it lives.
+class Nesting {
+ public:
+  Nesting(Context& context, const SourceLocation& where) : context_(context) {
+    if (++context_.nesting > kMaxNesting) {
+      --context_.nesting;
+      throw CompileError(where, "nesting too deep");
+    }
+  }
+  ~Nesting() { --context_.nesting; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  Context& context_;
 };
 
 struct Range {
@@ -112,6 +134,7 @@ int64_t Parser::ParseOr() {
 
 int64_t Parser::ParseUnary() {
   if (Peek().kind != TokenKind::kMinus) return ParsePrimary();
+  Nesting level(context_, Peek().where);
   Take();
   return -ParseUnary();
 }
@@ -124,6 +147,7 @@ int64_t Parser::ParsePrimary() {
     case TokenKind::kName:
       return ExpandName(Take());
     case TokenKind::kOpen: {
+      Nesting level(context_, token.where);
       Take();
       int64_t value = ParseOr();
       if (Peek().kind != TokenKind::kClose) Fail("')'");
@@ -145,6 +169,7 @@ int64_t Parser::ExpandName(const Token& name) {
     throw CompileError(name.where, "'" + name.text + "' is defined in terms of itself");
   if (macro->second.body.empty())
     throw CompileError(name.where, "'" + name.text + "' is defined without a value");
+  Nesting level(context_, name.where);
   context_.expanding.insert(name.text);
   std::vector<Token> body =
       Tokenize({SourceLine{macro->second.where, macro->second.body}}, macro->second.where);

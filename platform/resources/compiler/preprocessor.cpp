@@ -3,15 +3,19 @@
 // of active regions are kept for the lexer.
 #include "preprocessor.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace qrc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// A resource script or header is a few kilobytes; anything past this is
+// not one.
+constexpr std::streamsize kMaxFileSize = 4 * 1024 * 1024;
 
 struct Conditional {
   SourceLocation where;
@@ -26,12 +30,24 @@ struct State {
   std::vector<std::string> openFiles;  // for include cycles
 };
 
+// Only regular files are read (a device or a pipe could be read for
+// ever), and only up to the size limit.
 std::string ReadFile(const std::string& path, const SourceLocation& from) {
+  struct stat st = {};
+  if (stat(path.c_str(), &st) != 0) throw CompileError(from, "cannot open '" + path + "'");
+  if (!S_ISREG(st.st_mode)) throw CompileError(from, "'" + path + "' is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CompileError(from, "cannot open '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > static_cast<size_t>(kMaxFileSize))
+      throw CompileError(from, "'" + path + "' is larger than " +
+                                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
+  }
+  if (in.bad()) throw CompileError(from, "cannot read '" + path + "'");
+  return text;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -93,6 +109,11 @@ std::string Trim(const std::string& text) {
   if (first == std::string::npos) return {};
   size_t last = text.find_last_not_of(" \t\f\v");
   return text.substr(first, last - first + 1);
+}
+
+bool IsDirective(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\f\v");
+  return first != std::string::npos && text[first] == '#';
 }
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -213,13 +234,15 @@ void ProcessFile(State& state, const std::string& path, const SourceLocation& fr
     SourceLocation where{path, static_cast<int>(i + 1)};
     if (!inComment) commentStart = where;
     std::string text = StripComments(lines[i], inComment);
+    bool directive = IsDirective(text);
     // A directive may go on over lines that end in a backslash.
-    while (!inComment && !text.empty() && text.back() == '\\' && i + 1 < lines.size() &&
-           Trim(text).starts_with("#")) {
+    while (directive && !inComment && !text.empty() && text.back() == '\\' &&
+           i + 1 < lines.size()) {
       text.pop_back();
-      text += ' ' + StripComments(lines[++i], inComment);
+      text += ' ';
+      text += StripComments(lines[++i], inComment);
     }
-    if (Trim(text).starts_with("#")) {
+    if (directive) {
       Directive(state, stack, text, where, path, depth);
       continue;
     }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,46 @@ TEST(Reaper, GoesOnReportingAfterAHandlerThrows) {
   reports.Watch(next);
   ASSERT_TRUE(reports.WaitForChildren(1));
   EXPECT_EQ(reports.ResultsOf(next), std::vector<int>{2});
+}
+
+// While the descriptor limit is reached no pidfd can be had: the children
+// watched then are still reported with their own codes and reaped, like
+// those watched once descriptors are free again.
+TEST(Reaper, ReportsAndReapsChildrenWatchedWithoutADescriptorToSpare) {
+  constexpr int kChildren = 40;
+  Reports reports;
+  pid_t first = ForkExiting(0);  // the reaper's own descriptors exist from here on
+  ASSERT_GT(first, 0);
+  reports.Watch(first);
+  ASSERT_TRUE(reports.WaitForChildren(1));
+
+  Gate gate;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < kChildren; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) gate.WaitThenExit(10 + i);
+    ASSERT_GT(pid, 0);
+    pids.push_back(pid);
+  }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int lowestFree = dup(0);
+  ASSERT_GE(lowestFree, 0);
+  close(lowestFree);
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  ASSERT_LT(dup(0), 0) << "the limit leaves a descriptor free";
+  for (int i = 0; i < kChildren / 2; ++i) reports.Watch(pids[i]);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  for (int i = kChildren / 2; i < kChildren; ++i) reports.Watch(pids[i]);
+
+  gate.Open();
+  ASSERT_TRUE(reports.WaitForChildren(1 + kChildren));
+  for (int i = 0; i < kChildren; ++i) {
+    EXPECT_EQ(reports.ResultsOf(pids[i]), std::vector<int>{10 + i}) << "child " << i;
+    EXPECT_TRUE(IsReaped(pids[i])) << "child " << i;
+  }
 }
 
 TEST(Reaper, ReportsAnUnknownResultForAProcessThatIsGone) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,3 +210,62 @@ TEST(CompilerTool, MissingScript) {
 }
 
 }  // namespace
+
+// Scripts made to exhaust the compiler: each is refused with its place and
+// exit 1, never by a crash or by running out of memory.
+struct HostileScript {
+  std::string name;
+  std::string text;
+  int line;
+  std::string message;
+};
+
+std::vector<HostileScript> HostileScripts() {
+  const std::string dialog = "DLGTEMPLATE 1 BEGIN DIALOG \"t\", 1, 0, 0, 9, 9, ";
+  const std::string end = " BEGIN END END\n";
+  std::string chain;
+  for (int i = 0; i < 1000; ++i)
+    chain += "#define N" + std::to_string(i) + " N" + std::to_string(i + 1) + "\n";
+  chain += "#define N1000 1\n";
+  return {
+      {"DeepParentheses",
+       "\n" + dialog + std::string(30000, '(') + "1" + std::string(30000, ')') + end, 2,
+       "nesting too deep"},
+      {"DeepSigns", dialog + std::string(30000, '-') + "1" + end, 1, "nesting too deep"},
+      // Refused at the definition where the chain passes the limit of 200.
+      {"DeepNameChain", chain + dialog + "N0" + end, 200, "nesting too deep"},
+      {"IncludeOfADevice", "\n#include \"/dev/zero\"\n", 2, "not a regular file"},
+      {"IncludeOfAFolder", "#include \".\"\n", 1, "not a regular file"},
+      {"IncludeOfAPipe", "#include \"pipe\"\n", 1, "not a regular file"},
+      {"IncludeTooLarge", "\n\n#include \"large.h\"\n", 3, "larger than"},
+  };
+}
+
+TEST(CompilerTool, RefusesScriptsMadeToExhaustIt) {
+  for (const HostileScript& hostile : HostileScripts()) {
+    SCOPED_TRACE(hostile.name);
+    ScriptFolder folder;
+    ASSERT_EQ(mkfifo(folder.PathOf("pipe").c_str(), 0600), 0);
+    folder.Write("large.h", std::string(5 * 1024 * 1024, ' '));
+    std::string script = folder.Write("script.rc", hostile.text);
+
+    RunResult run = RunCompiler(folder, {script, folder.PathOf("out.cpp")});
+
+    EXPECT_EQ(run.exitCode, 1) << run.errors.substr(0, 200);
+    std::string where = script + ":" + std::to_string(hostile.line) + ": ";
+    EXPECT_EQ(run.errors.rfind(where, 0), 0u) << "want " << where << "\ngot " << run.errors;
+    EXPECT_NE(run.errors.find(hostile.message), std::string::npos) << run.errors;
+  }
+}
+
+TEST(CompilerTool, FollowsADirectiveOverManyContinuedLines) {
+  ScriptFolder folder;
+  std::string script = "#define LONG \\\n";
+  for (int i = 0; i < 320000; ++i) script += "  \\\n";
+  script += "  7\nDLGTEMPLATE LONG BEGIN DIALOG \"t\", 1, 0, 0, 9, 9 BEGIN END END\n";
+  std::string path = folder.Write("script.rc", script);
+
+  RunResult run = RunCompiler(folder, {path, folder.PathOf("out.cpp")});
+
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+}

@@ -1,7 +1,6 @@
-// Key translation of the terminal driver: what the user types must arrive
-// as the key they meant, and nothing the terminal sends may be typed as
-// stray characters.
-#include <curses.h>
+// Key decoding of the terminal driver: what the user types must arrive as
+// the key they meant, nothing the terminal sends may be typed as stray
+// characters, and nothing pasted may act as a key.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,22 +11,6 @@
 
 namespace platform::terminal {
 namespace {
-
-RawKey Ch(uint32_t ch) { return {RawKey::Kind::Char, ch, 0, 0}; }
-RawKey Code(int code) { return {RawKey::Kind::Code, static_cast<uint32_t>(code), 0, 0}; }
-RawKey Click(int x, int y) { return {RawKey::Kind::Click, 0, x, y}; }
-constexpr uint32_t kEsc = 0x1b;
-
-class ScriptedKeys : public RawKeySource {
- public:
-  explicit ScriptedKeys(std::vector<RawKey> keys) : keys_(std::move(keys)) {}
-  RawKey Next() override { return next_ < keys_.size() ? keys_[next_++] : RawKey{}; }
-  bool AllRead() const { return next_ >= keys_.size(); }
-
- private:
-  std::vector<RawKey> keys_;
-  size_t next_ = 0;
-};
 
 const char* KeyName(Key key) {
   switch (key) {
@@ -82,108 +65,188 @@ std::string Describe(const InputEvent& event) {
   return text;
 }
 
-std::vector<std::string> Translate(std::vector<RawKey> keys) {
-  ScriptedKeys source(std::move(keys));
+// Feeds each string as one read, then lets the escape delay run out.
+std::vector<std::string> Decode(const std::vector<std::string>& reads, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
   std::vector<InputEvent> events;
-  TranslateKeys(source, events);
-  EXPECT_TRUE(source.AllRead()) << "input left unread";
+  for (const std::string& bytes : reads) decoder.Feed(bytes, events);
+  decoder.Flush(events);
+  EXPECT_FALSE(decoder.Pending()) << "input left waiting after the delay";
   std::vector<std::string> described;
-  for (const InputEvent& event : events) described.push_back(Describe(event));
+  std::string pasted;
+  for (const InputEvent& event : events) {
+    // Pasted characters are shown together, as the text they make.
+    if (event.paste && event.key == Key::Char && !event.alt) {
+      pasted += event.text;
+      continue;
+    }
+    if (!pasted.empty()) described.push_back("Paste(" + pasted + ")");
+    pasted.clear();
+    EXPECT_FALSE(event.paste) << "a pasted event that is not a plain character";
+    described.push_back(Describe(event));
+  }
+  if (!pasted.empty()) described.push_back("Paste(" + pasted + ")");
   return described;
 }
 
 struct KeyCase {
   const char* name;
-  std::vector<RawKey> input;
+  std::vector<std::string> reads;
   std::vector<std::string> expected;
 };
 
-class KeyTranslation : public ::testing::TestWithParam<KeyCase> {};
+class KeyDecoding : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyTranslation, GivesTheKeyMeant) {
-  EXPECT_EQ(Translate(GetParam().input), GetParam().expected);
-}
+TEST_P(KeyDecoding, GivesTheKeyMeant) { EXPECT_EQ(Decode(GetParam().reads), GetParam().expected); }
 
 const KeyCase kKeyCases[] = {
-    {"ascii", {Ch('a'), Ch('Z'), Ch(' '), Ch('~')}, {"Char(a)", "Char(Z)", "Char( )", "Char(~)"}},
-    {"two_byte_utf8", {Ch(0xe9)}, {"Char(\xc3\xa9)"}},
-    {"three_byte_utf8", {Ch(0x20ac)}, {"Char(\xe2\x82\xac)"}},
-    {"four_byte_utf8", {Ch(0x1f600)}, {"Char(\xf0\x9f\x98\x80)"}},
-    {"tab_and_backtab", {Ch('\t'), Code(KEY_BTAB)}, {"Tab", "BackTab"}},
-    {"enter_every_way", {Ch('\r'), Ch('\n'), Code(KEY_ENTER)}, {"Enter", "Enter", "Enter"}},
-    {"backspace_every_way",
-     {Ch(0x7f), Ch('\b'), Code(KEY_BACKSPACE)},
-     {"Backspace", "Backspace", "Backspace"}},
+    {"ascii", {"a", "Z", " ", "~"}, {"Char(a)", "Char(Z)", "Char( )", "Char(~)"}},
+    {"a_few_keys_in_one_read", {"ab\t"}, {"Char(a)", "Char(b)", "Tab"}},
+    {"two_byte_utf8", {"\xc3\xa9"}, {"Char(\xc3\xa9)"}},
+    {"three_byte_utf8", {"\xe2\x82\xac"}, {"Char(\xe2\x82\xac)"}},
+    {"four_byte_utf8", {"\xf0\x9f\x98\x80"}, {"Char(\xf0\x9f\x98\x80)"}},
+    {"utf8_split_over_reads", {"\xe2", "\x82\xac"}, {"Char(\xe2\x82\xac)"}},
+    {"tab", {"\t"}, {"Tab"}},
+    {"enter_every_way", {"\r", "\n", "\033OM"}, {"Enter", "Enter", "Enter"}},
+    {"backspace_every_way", {"\x7f", "\b"}, {"Backspace", "Backspace"}},
     {"editing_keys",
-     {Code(KEY_DC), Code(KEY_IC), Code(KEY_HOME), Code(KEY_END)},
+     {"\033[3~", "\033[2~", "\033[H", "\033[F"},
      {"Delete", "Insert", "Home", "End"}},
-    {"keypad_home_end", {Code(KEY_A1), Code(KEY_C1)}, {"Home", "End"}},
-    {"arrows",
-     {Code(KEY_LEFT), Code(KEY_RIGHT), Code(KEY_UP), Code(KEY_DOWN)},
-     {"Left", "Right", "Up", "Down"}},
+    {"arrows", {"\033[D", "\033[C", "\033[A", "\033[B"}, {"Left", "Right", "Up", "Down"}},
     {"shifted_keys",
-     {Code(KEY_SLEFT), Code(KEY_SRIGHT), Code(KEY_SHOME), Code(KEY_SEND)},
-     {"Shift+Left", "Shift+Right", "Shift+Home", "Shift+End"}},
-    {"f6", {Code(KEY_F(6))}, {"F6"}},
-    {"other_function_keys_dropped", {Code(KEY_F(1)), Code(KEY_NPAGE), Ch('x')}, {"Char(x)"}},
-    {"escape_alone", {Ch(kEsc)}, {"Escape"}},
-    {"alt_letter", {Ch(kEsc), Ch('c'), Ch(kEsc), Ch('E')}, {"Alt+Char(c)", "Alt+Char(E)"}},
-    {"alt_then_plain", {Ch(kEsc), Ch('r'), Ch('r')}, {"Alt+Char(r)", "Char(r)"}},
-    {"escape_twice", {Ch(kEsc), Ch(kEsc)}, {"Escape", "Escape"}},
-    {"escape_then_alt", {Ch(kEsc), Ch(kEsc), Ch('x')}, {"Escape", "Alt+Char(x)"}},
-    {"alt_named_key", {Ch(kEsc), Code(KEY_LEFT), Ch(kEsc), Ch('\t')}, {"Alt+Left", "Alt+Tab"}},
-    {"escape_then_click", {Ch(kEsc), Click(3, 4)}, {"Escape", "Click(3,4)"}},
-    {"csi_modified_arrow",
-     {Ch(kEsc), Ch('['), Ch('1'), Ch(';'), Ch('5'), Ch('C'), Ch('a')},
-     {"Ctrl+Right", "Char(a)"}},
-    {"csi_backtab", {Ch(kEsc), Ch('['), Ch('Z'), Ch('b')}, {"BackTab", "Char(b)"}},
+     {"\033[1;2D", "\033[1;2C", "\033[1;2H", "\033[1;2F", "\033[3;2~"},
+     {"Shift+Left", "Shift+Right", "Shift+Home", "Shift+End", "Shift+Delete"}},
+    {"f6", {"\033[17~"}, {"F6"}},
+    {"other_function_keys_dropped", {"\033OP", "\033[6~", "x"}, {"Char(x)"}},
+    {"escape_alone", {"\033"}, {"Escape"}},
+    {"alt_letter", {"\033c", "\033E"}, {"Alt+Char(c)", "Alt+Char(E)"}},
+    {"alt_then_plain", {"\033rr"}, {"Alt+Char(r)", "Char(r)"}},
+    {"alt_utf8_letter", {"\033\xc3\xa9"}, {"Alt+Char(\xc3\xa9)"}},
+    {"escape_twice", {"\033\033"}, {"Escape", "Escape"}},
+    {"escape_then_alt", {"\033\033x"}, {"Escape", "Alt+Char(x)"}},
+    {"alt_tab", {"\033\t"}, {"Alt+Tab"}},
+    {"escape_then_a_later_key", {"\033", "x"}, {"Alt+Char(x)"}},
+    {"sequence_split_over_reads", {"\033[", "1;5", "C"}, {"Ctrl+Right"}},
+    {"csi_backtab", {"\033[Zb"}, {"BackTab", "Char(b)"}},
     {"csi_tilde_keys",
-     {Ch(kEsc), Ch('['), Ch('1'),  Ch('~'), Ch(kEsc), Ch('['), Ch('4'),  Ch('~'), Ch(kEsc), Ch('['),
-      Ch('7'),  Ch('~'), Ch(kEsc), Ch('['), Ch('8'),  Ch('~'), Ch(kEsc), Ch('['), Ch('2'),  Ch('~'),
-      Ch(kEsc), Ch('['), Ch('3'),  Ch('~'), Ch(kEsc), Ch('['), Ch('1'),  Ch('7'), Ch('~')},
+     {"\033[1~\033[4~\033[7~\033[8~\033[2~\033[3~\033[17~"},
      {"Home", "End", "Home", "End", "Insert", "Delete", "F6"}},
-    {"csi_letter_keys",
-     {Ch(kEsc), Ch('['), Ch('H'), Ch(kEsc), Ch('['), Ch('F'), Ch(kEsc), Ch('['), Ch('A'), Ch(kEsc),
-      Ch('['), Ch('B'), Ch(kEsc), Ch('['), Ch('C'), Ch(kEsc), Ch('['), Ch('D')},
-     {"Home", "End", "Up", "Down", "Right", "Left"}},
-    {"ss3_keys",
-     {Ch(kEsc), Ch('O'), Ch('H'), Ch(kEsc), Ch('O'), Ch('F'), Ch(kEsc), Ch('O'), Ch('D'), Ch(kEsc),
-      Ch('O'), Ch('M')},
-     {"Home", "End", "Left", "Enter"}},
-    {"csi_modifiers",
-     {Ch(kEsc), Ch('['), Ch('1'), Ch(';'), Ch('2'), Ch('D'), Ch(kEsc), Ch('['), Ch('3'), Ch(';'),
-      Ch('3'), Ch('~')},
-     {"Shift+Left", "Alt+Delete"}},
-    {"unknown_sequences_dropped",
-     {Ch(kEsc), Ch('['), Ch('9'), Ch('9'), Ch('~'),  Ch(kEsc), Ch('['),
-      Ch('2'),  Ch('0'), Ch('0'), Ch('~'), Ch(kEsc), Ch('O'),  Ch('P'),
-      Ch(kEsc), Ch('['), Ch('1'), Ch(';'), Ch(';'),  Ch('D'),  Ch('z')},
-     {"Char(z)"}},
-    {"sequence_broken_off_by_a_key",
-     {Ch(kEsc), Ch('['), Ch('1'), Code(KEY_LEFT), Ch('q')},
-     {"Left", "Char(q)"}},
-    {"alt_bracket_alone", {Ch(kEsc), Ch('[')}, {"Alt+Char([)"}},
-    {"alt_o_alone", {Ch(kEsc), Ch('O')}, {"Alt+Char(O)"}},
-    {"control_characters_without_a_key_dropped",
-     {Ch(0x00), Ch(0x9b), Ch(0x85), Ch('k')},
-     {"Char(k)"}},
+    {"ss3_keys", {"\033OH\033OF\033OD\033OM"}, {"Home", "End", "Left", "Enter"}},
+    {"csi_modifiers", {"\033[1;2D\033[3;3~"}, {"Shift+Left", "Alt+Delete"}},
+    {"unknown_sequences_dropped", {"\033[99~\033[200;1~\033[1;;Dz"}, {"Char(z)"}},
+    {"sequence_broken_off_by_a_control", {"\033[1\tq"}, {"Tab", "Char(q)"}},
+    {"overlong_sequence_dropped", {"\033[" + std::string(40, '1') + "~k"}, {"Char(k)"}},
+    {"alt_bracket_alone", {"\033["}, {"Alt+Char([)"}},
+    {"alt_o_alone", {"\033O"}, {"Alt+Char(O)"}},
+    {"alt_close_bracket_alone", {"\033]"}, {"Alt+Char(])"}},
+    {"control_characters_without_a_key_dropped", {std::string("\x00", 1), "k"}, {"Char(k)"}},
     {"control_letters_are_ctrl_keys",
-     {Ch(0x01), Ch(0x03), Ch(0x1a), Ch(0x1c), Ch(0x1f), Ch(kEsc), Ch(0x04)},
+     {"\x01", "\x03", "\x1a", "\x1c", "\x1f", "\033\x04"},
      {"Ctrl+Char(a)", "Ctrl+Char(c)", "Ctrl+Char(z)", "Ctrl+Char(\\)", "Ctrl+Char(_)",
       "Ctrl+Alt+Char(d)"}},
-    {"invalid_code_points_dropped", {Ch(0xd800), Ch(0xdfff), Ch(0x110000), Ch('m')}, {"Char(m)"}},
-    {"resizes_in_a_row_are_one", {Code(KEY_RESIZE), Code(KEY_RESIZE)}, {"Resize"}},
-    {"resizes_apart_are_two",
-     {Code(KEY_RESIZE), Ch('a'), Code(KEY_RESIZE)},
-     {"Resize", "Char(a)", "Resize"}},
-    {"click", {Click(0, 0), Click(79, 23)}, {"Click(0,0)", "Click(79,23)"}},
+    {"c1_controls_dropped", {"\xc2\x9b\xc2\x85m"}, {"Char(m)"}},
+    {"invalid_utf8_drops_only_the_bad_bytes",
+     {"A\xff"
+      "BCD"},
+     {"Char(A)", "Char(B)", "Char(C)", "Char(D)"}},
+    {"surrogates_and_overlong_forms_dropped",
+     {"\xed\xa0\x80\xc0\xaf\xe0\x80\xaf\xf4\x90\x80\x80m"},
+     {"Char(m)"}},
+    {"cut_utf8_at_the_end_dropped", {"n\xe2\x82"}, {"Char(n)"}},
+    {"sgr_click", {"\033[<0;1;1M\033[<0;1;1m", "\033[<0;80;24M"}, {"Click(0,0)", "Click(79,23)"}},
+    {"sgr_other_buttons_ignored", {"\033[<2;5;5M\033[<64;5;5M\033[<32;5;5M\033[<0;0;5M"}, {}},
+    {"sgr_shift_click_is_a_click", {"\033[<4;3;4M"}, {"Click(2,3)"}},
+    {"x10_click", {"\033[M !!\033[M#!!", "\033[M \x70\x38"}, {"Click(0,0)", "Click(79,23)"}},
+    {"x10_click_split_over_reads", {"\033[M", " \"", "#"}, {"Click(1,2)"}},
+    {"osc_consumed_whole", {"\033]0;title\aq"}, {"Char(q)"}},
+    {"osc_with_string_terminator", {"\033]0;title\033\\q"}, {"Char(q)"}},
+    {"dcs_and_apc_consumed", {"\033P1$r0m\033\\\033_app\033\\w"}, {"Char(w)"}},
+    {"string_over_several_reads", {"\033]0;ti", "tle", "\a", "z"}, {"Char(z)"}},
+    {"string_terminator_split", {"\033]0;x\033", "\\v"}, {"Char(v)"}},
+    {"string_ended_by_a_sequence", {"\033]0;x\033[Dv"}, {"Left", "Char(v)"}},
     {"nothing", {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Terminal, KeyTranslation, ::testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Terminal, KeyDecoding, ::testing::ValuesIn(kKeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                            return std::string(info.param.name);
                          });
+
+const KeyCase kPasteCases[] = {
+    // The paste that ran a program when its keys acted: fields passed by
+    // Tab, then Alt+R for "~Run".
+    {"bracketed_keys_are_text",
+     {"\033[200~/tmp/x.sh\t\t\t\t \033r\033[201~"},
+     {"Paste(/tmp/x.sh     r)"}},
+    {"bracketed_line_breaks_are_spaces", {"\033[200~a\r\nb\nc\rd\033[201~"}, {"Paste(a b c d)"}},
+    {"bracketed_controls_dropped",
+     {std::string("\033[200~a\x01\x7f\b\x00z\033[201~", 18)},
+     {"Paste(az)"}},
+    {"bracketed_sequences_inside_are_text",
+     {"\033[200~\033[Aup\033]0;t\a\033[201~"},
+     {"Paste([Aup]0;t)"}},
+    {"bracketed_over_several_reads",
+     {"\033[200~ab", "\tc\033", "[201", "~d"},
+     {"Paste(ab c)", "Char(d)"}},
+    {"bracketed_invalid_utf8",
+     {"\033[200~A\xff"
+      "BCD\033[201~"},
+     {"Paste(ABCD)"}},
+    {"keys_after_the_paste_act",
+     {"\033[200~x\033[201~\t\033r"},
+     {"Paste(x)", "Tab", "Alt+Char(r)"}},
+    {"keys_after_a_long_paste_act",
+     {"\033[200~0123456789abcdef\033[201~\t\033r"},
+     {"Paste(0123456789abcdef)", "Tab", "Alt+Char(r)"}},
+    // Without the markers, a read with more text than is typed at once.
+    {"unbracketed_burst_is_text", {"/tmp/x.sh\t\t\t\t \033r"}, {"Paste(/tmp/x.sh     r)"}},
+    {"unbracketed_burst_ending_in_escape", {"abcdefghij\033"}, {"Paste(abcdefghij)"}},
+    {"unbracketed_burst_keeps_its_keys", {"abcdefghij\033[D"}, {"Paste(abcdefghij)", "Left"}},
+    {"typing_is_not_a_burst", {"abc\033r"}, {"Char(a)", "Char(b)", "Char(c)", "Alt+Char(r)"}},
+    {"keys_typed_ahead_are_not_a_burst",
+     {"\033r\033r\033r\033r\033r\033r\033r\033r\033r\033r\t\t\t\t\t\t\t\t\t\033[A\033[A\033[A"},
+     {"Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)",
+      "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Alt+Char(r)", "Tab",         "Tab",
+      "Tab",         "Tab",         "Tab",         "Tab",         "Tab",         "Tab",
+      "Tab",         "Up",          "Up",          "Up"}},
+};
+
+class PasteDecoding : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(PasteDecoding, NothingPastedActsAsAKey) {
+  EXPECT_EQ(Decode(GetParam().reads), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, PasteDecoding, ::testing::ValuesIn(kPasteCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(TerminalKeys, ASingleByteCodePageTakesEveryByteButItsControls) {
+  EXPECT_EQ(Decode({"\xe9\x85\x9b\xff"}, false),
+            (std::vector<std::string>{"Char(\xe9)", "Char(\xff)"}));
+}
+
+TEST(TerminalKeys, AStringWithoutItsEndDoesNotSwallowTheKeyboard) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\033]0;" + std::string(10000, 'x'), events);
+  decoder.Feed("k", events);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(Describe(events.back()), "Char(k)");
+}
+
+TEST(TerminalKeys, AnEscapeWaitsForTheRestOfItsSequence) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\033[1;", events);
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_TRUE(events.empty());
+  decoder.Feed("2A", events);
+  EXPECT_FALSE(decoder.Pending());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(Describe(events[0]), "Shift+Up");
+}
 
 struct Utf8Case {
   char32_t ch;

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <string>
+
+#include "host/fault_stack.h"
 
 namespace platform::terminal {
 namespace {
@@ -115,6 +118,100 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGQUIT, "SIGQUIT"},
                       SignalCase{SIGABRT, "SIGABRT"}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// A fault that ends the stack it happens on still gives the terminal back:
+// the handler runs on the thread's alternate stack.
+volatile bool g_deeper = true;  // never cleared: the recursion ends in the fault
+
+void Overflow(volatile char* previous) {
+  volatile char frame[512];
+  frame[0] = previous != nullptr ? previous[0] : 0;
+  if (g_deeper) Overflow(frame);
+  frame[1] = 0;  // keeps the call from being a tail call
+}
+
+void* OverflowOnThread(void*) {
+  host::GiveThreadAFaultStack();
+  Overflow(nullptr);
+  return nullptr;
+}
+
+struct OverflowCase {
+  const char* name;
+  bool onStartedThread;
+};
+
+class TerminalStackOverflow : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(TerminalStackOverflow, RestoresTheTerminalThenDiesOfTheFault) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer takes the faults for its own handler";
+#endif
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  termios before = {};
+  ASSERT_EQ(tcgetattr(tty.Slave(), &before), 0);
+  int slave = tty.Slave();
+  bool onStartedThread = GetParam().onStartedThread;
+
+  ChildResult child = RunChild([&](int out) {
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(out, slave, before, kReset);
+    termios raw = before;
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    if (!onStartedThread) Overflow(nullptr);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 128 * 1024);
+    pthread_t thread;
+    pthread_create(&thread, &attr, OverflowOnThread, nullptr);
+    pthread_join(thread, nullptr);
+    _exit(99);
+  });
+
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+  EXPECT_EQ(child.written, kReset);
+  termios after = {};
+  ASSERT_EQ(tcgetattr(tty.Slave(), &after), 0);
+  EXPECT_TRUE(SameModes(before, after)) << "the terminal was left in raw mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStackOverflow,
+                         ::testing::Values(OverflowCase{"MainThread", false},
+                                           OverflowCase{"StartedThread", true}),
+                         [](const ::testing::TestParamInfo<OverflowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A terminal whose output is stopped (and whose buffer is full) takes no
+// more bytes: the handler must not wait for it, or the signal would not
+// end the process.
+TEST(TerminalSignals, ATerminalThatTakesNothingDoesNotHoldUpTheEnd) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  termios before = {};
+  ASSERT_EQ(tcgetattr(tty.Slave(), &before), 0);
+  int slave = tty.Slave();
+
+  ChildResult child = RunChild([&](int) {
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(slave, slave, before, kReset);
+    tcflow(slave, TCOOFF);
+    int flags = fcntl(slave, F_GETFL);
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    char block[1024] = {};
+    while (write(slave, block, sizeof block) > 0) {
+    }
+    fcntl(slave, F_SETFL, flags);
+    raise(SIGTERM);
+    _exit(99);
+  });
+
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WTERMSIG(child.status), SIGTERM) << "the restore waited for the terminal";
+}
 
 TEST(TerminalSignals, AnIgnoredSignalStaysIgnored) {
   termios none = {};

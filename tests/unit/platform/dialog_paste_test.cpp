@@ -1,0 +1,65 @@
+// Pasted text in dialog 600: it goes into the entry field that has the
+// focus as text, and nowhere else does any of it act as a key.
+#include <gtest/gtest.h>
+#include <os2.h>
+
+#include <string>
+#include <string_view>
+
+#include "headless_session.h"
+#include "launcher.h"
+#include "testing/headless_display.h"
+
+namespace {
+
+namespace ht = platform::testing;
+
+void Paste(std::string_view text) {
+  for (char ch : text) {
+    platform::InputEvent event;
+    event.key = platform::Key::Char;
+    event.text = std::string(1, ch);
+    event.paste = true;
+    platform::CurrentHeadlessDisplay()->Inject(event);
+  }
+  ht::PumpMessages();
+}
+
+std::string FieldText(HWND dlg, ULONG id) {
+  char text[260] = {};
+  WinQueryDlgItemText(dlg, id, sizeof text, text);
+  return text;
+}
+
+class DialogPaste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlg = headless::LoadLauncherDialog();
+    ASSERT_NE(dlg, NULLHANDLE);
+    headless::TakeMessages();
+  }
+  headless::Session session;
+  HWND dlg = NULLHANDLE;
+};
+
+TEST_F(DialogPaste, GoesIntoTheFocusedFieldAsText) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_PARAMETERS));
+  Paste("a b ~r");
+  EXPECT_EQ(FieldText(dlg, DID_PARAMETERS), "a b ~r");
+  EXPECT_EQ(FieldText(dlg, DID_PROGRAM), "");
+  EXPECT_TRUE(headless::TakeMessages({WM_COMMAND}).empty());
+}
+
+// Letters that are mnemonics ("r" of "~Run", "e" of "~Exit", "c" of
+// "~Clear") would choose their button when typed outside an entry field.
+TEST_F(DialogPaste, OutsideAnEntryFieldIsDropped) {
+  for (ULONG id : {ULONG{DID_OK}, ULONG{DID_TYPE}, ULONG{DID_FOREGROUND}}) {
+    SCOPED_TRACE(id);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, id));
+    Paste("rec ");
+    EXPECT_TRUE(headless::TakeMessages({WM_COMMAND}).empty()) << "a pasted letter chose a button";
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, id));
+  }
+}
+
+}  // namespace
