@@ -4,7 +4,6 @@
 #include <deque>
 #include <vector>
 
-#include "controls/control_messages.h"
 #include "display/display.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
@@ -101,9 +100,8 @@ bool IsTyping(const InputEvent& ev) {
 bool TakesPaste(HWND target) {
   if (IsEntryField(target)) return true;
   Window* w = FindWindow(target);
-  if (w == nullptr || w->classAtom == (reinterpret_cast<uintptr_t>(WC_FRAME) & 0xffff))
-    return false;
-  return LONGFROMMR(SendMsg(target, controls::kWmQueryDlgCode)) == 0;
+  if (w == nullptr || w->classAtom == kClassFrame) return false;
+  return LONGFROMMR(SendMsg(target, WM_QUERYDLGCODE)) == 0;
 }
 
 bool KeyMessage(const InputEvent& ev, QMSG& out) {

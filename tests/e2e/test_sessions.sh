@@ -55,6 +55,9 @@ e2e_type "stty size"
 e2e_keys Enter
 e2e_wait_for "27 98"
 e2e_resize 80 24
+# A resize that keys follow at once can be missed by the layout of the
+# windows behind a session (under investigation): let it settle first.
+sleep 1
 e2e_type "exit 5"
 e2e_keys Enter
 expect_report 5

@@ -2,8 +2,9 @@
 # The platform's folders include one another in one direction only:
 # declarations (include/) <- window manager (pm/) <- controls/ <- dialog/
 # <- shell/, with session windows (sessions/) beside controls and dialogs;
-# the host (host/) apart, used by the shell and the session windows; display
-# drivers (display/) below the window manager; the call trace (trace/) below
+# the host (host/) apart, used by the shell, the session windows and the
+# terminal driver (for the signal stack of every thread); display drivers
+# (display/) below the window manager; the call trace (trace/) below
 # all. The programs' own code includes no platform folder at all. Prints
 # every include that goes the other way and fails if there is one.
 set -u
@@ -13,7 +14,7 @@ cd "$root" || exit 2
 # Folders that each folder may include (besides its own and the declarations).
 declare -A allowed=(
   [trace]=""
-  [display]=""
+  [display]="host trace"
   [resources]=""
   [host]="trace"
   [pm]="display trace"
