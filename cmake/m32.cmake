@@ -11,3 +11,6 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-m32")
 # Libraries of this width live in lib32; never take the 64-bit ones.
 set(CMAKE_FIND_LIBRARY_CUSTOM_LIB_SUFFIX 32)
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu)
+# The resource compiler runs during the build, and the test probe stands
+# for a program of the host: both are built for the host as it is.
+set(QUINTREL_HOST_TOOL_OPTIONS -m64)

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds everything with 32-bit pointers, as on the original system, in
+# build-32 and runs its unit tests. The build proves the records' layout
+# (the checks in platform/include/os2/layouts.h hold only there) and that
+# the code makes no 64-bit assumption. Installs the multilib compiler, the
+# 32-bit ncurses and GoogleTest's sources with apt-get if any is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+need cmake ninja-build g++-multilib lib32ncurses-dev googletest
+
+# Some kernels (as in some virtual machines) cannot run 32-bit x86
+# programs; the tests then run under qemu's user-mode emulator.
+emulator=""
+check=$(mktemp -d)
+trap 'rm -rf "$check"' EXIT
+echo 'int main() { return 0; }' | g++ -m32 -x c++ - -o "$check/native"
+if ! "$check/native" 2>/dev/null; then
+  need qemu-user
+  emulator=qemu-i386
+  echo "32-bit programs run under $emulator"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+echo "== 32-bit build"
+cmake -S . -B build-32 -G Ninja -DQUINTREL_WERROR=ON "${launcher[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake -DQUINTREL_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
+cmake --build build-32 -j"$(nproc)"
+# A build that silently came out 64-bit would prove nothing.
+[ "$(od -An -tu1 -j4 -N1 build-32/quintrel | tr -d ' ')" = 1 ] || {
+  echo "build-32/quintrel is not a 32-bit program" >&2
+  exit 1
+}
+
+echo "== 32-bit unit tests"
+cd build-32 && ctest --output-on-failure -j"$(nproc)" -LE e2e
