@@ -95,20 +95,23 @@ ULONG StartWithDosStartSession(PSZ pszProgram, PSZ pszParameters, PSZ pszStartup
   cbSavedDir = sizeof(szSavedDir);
   rcSavedDir = DosQueryCurrentDir(ulSavedDisk, (PBYTE)szSavedDir, &cbSavedDir);
 
-  /* 5. The startup directory, with or without a drive. */
+  /* 5. The startup directory, with or without a drive. A drive or
+     directory that cannot be set is the start's failure: the program would
+     otherwise run in the launcher's own place. */
+  rc = NO_ERROR;
   if (strlen(pszStartupDir) >= 2 && pszStartupDir[1] == ':') {
     chDrive = pszStartupDir[0];
     if (chDrive >= 'a' && chDrive <= 'z') chDrive = (CHAR)(chDrive - 'a' + 'A');
     ulDisk = (ULONG)(UCHAR)chDrive - 64;
-    DosSetDefaultDisk(ulDisk);
-    if (strlen(pszStartupDir) > 2) DosSetCurrentDir(pszStartupDir + 2);
+    rc = DosSetDefaultDisk(ulDisk);
+    if (rc == NO_ERROR && strlen(pszStartupDir) > 2) rc = DosSetCurrentDir(pszStartupDir + 2);
   } else if (pszStartupDir[0] != '\0') {
-    DosSetCurrentDir(pszStartupDir);
+    rc = DosSetCurrentDir(pszStartupDir);
   }
 
   /* 6. The start; the new program starts in the current drive and
      directory. */
-  rc = DosStartSession(&sd, &ulSessionId, &pid);
+  if (rc == NO_ERROR) rc = DosStartSession(&sd, &ulSessionId, &pid);
 
   /* 7. The switch to the new program, once it has a window-list entry. */
   if (lForeground != 0 && (rc == NO_ERROR || rc == ERROR_SMG_START_IN_BACKGROUND)) {

@@ -124,6 +124,14 @@ MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       Click(*w);
       return nullptr;
     case BM_SETCHECK: {
+      // Checking an auto radio button unchecks the rest of its group, so
+      // that a group never shows two choices.
+      if (Kind(*w) == BS_AUTORADIOBUTTON && SHORT1FROMMP(mp1) != 0) {
+        for (HWND other : RadioButtonsOf(GroupOf(hwnd)))
+          if (other != hwnd) pm::SendMsg(other, BM_SETCHECK, MPFROMSHORT(0));
+        w = pm::FindWindow(hwnd);
+        if (w == nullptr) return nullptr;
+      }
       USHORT old = StateOf(*w)->check;
       StateOf(*w)->check = SHORT1FROMMP(mp1);
       pm::Invalidate();

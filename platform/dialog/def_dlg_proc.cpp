@@ -2,7 +2,7 @@
 // alone.
 #include "dialog/dialog_manager.h"
 #include "pm/messages.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 

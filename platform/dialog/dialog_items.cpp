@@ -5,7 +5,7 @@
 #include "pm/last_error.h"
 #include "pm/messages.h"
 #include "pm/text.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 

@@ -90,7 +90,10 @@ void MoveInGroup(HWND dialog, bool forward) {
   }
 }
 
-// Presses the item whose "~" marks `letter`.
+// Presses the item whose "~" marks `letter`. A push button is pressed
+// where it stands: the focus stays in the field the user is typing in, so
+// that the next letters are text again and not further mnemonics. Other
+// items take the focus, as a click gives it to them.
 bool PressMnemonic(HWND dialog, int letter) {
   const auto* items = ItemsOf(dialog);
   if (items == nullptr || letter == 0) return false;
@@ -98,7 +101,7 @@ bool PressMnemonic(HWND dialog, int letter) {
   for (HWND item : copy) {
     if (!CanTakeFocus(item)) continue;
     if (SHORT1FROMMR(pm::SendMsg(item, WM_MATCHMNEMONIC, MPFROMSHORT(letter))) == 0) continue;
-    pm::SetFocus(item);
+    if ((DlgCode(item) & controls::kDlgcPushButton) == 0) pm::SetFocus(item);
     pm::SendMsg(item, BM_CLICK);
     return true;
   }

@@ -13,7 +13,7 @@ namespace platform::dialog {
 HWND LoadDialog(const DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc, PVOID params);
 // Runs the modal loop of `hwnd` until it is dismissed; hides it and gives
 // the dismissal's result.
-ULONG RunModal(HWND hwnd);
+ULONG RunModal(HWND hwnd, bool activate = true);
 bool Dismiss(HWND hwnd, ULONG result);
 HWND ItemFromId(HWND dialog, ULONG id);
 // The item that Tab lands on first: the first tab stop (a radio group's

@@ -5,7 +5,7 @@
 #include "dialog/dialog_manager.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 namespace {

@@ -13,8 +13,9 @@
 #include "pm/canvas.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 namespace {
@@ -182,9 +183,10 @@ ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ
                               pszCaption != nullptr ? pszCaption : "", flStyle);
   if (box == NULLHANDLE) return MBID_ERROR;
   pm::ShowWindow(box, true);
-  pm::Activate(box);
-  pm::SetFocus(dialog::FirstTabStop(box));
-  ULONG result = dialog::RunModal(box);
+  // A box that opens in the middle of the user's typing takes the focus
+  // only once the typing pauses.
+  pm::ActivateWhenTypingPauses(box, dialog::FirstTabStop(box));
+  ULONG result = dialog::RunModal(box, false);
   pm::DestroyWindow(box);
   return result == DID_ERROR ? MBID_ERROR : result;
 }

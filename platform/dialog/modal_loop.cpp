@@ -2,14 +2,14 @@
 #include "dialog/dialog_manager.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::dialog {
 
-ULONG RunModal(HWND hwnd) {
+ULONG RunModal(HWND hwnd, bool activate) {
   pm::Window* w = pm::FindWindow(hwnd);
   if (w == nullptr) return DID_ERROR;
-  if (!w->dismissed) {
+  if (!w->dismissed && activate) {
     pm::ShowWindow(hwnd, true);
     pm::Activate(hwnd);
   }

@@ -32,6 +32,11 @@ class Display {
 
   virtual void Bell() = 0;
 
+  // How long the keyboard must rest before the user counts as no longer
+  // typing: a window that appears while the user types waits that long for
+  // the focus.
+  virtual int TypingPauseMillis() const { return 1000; }
+
   // Gives the terminal back as it was (also called on a fatal signal, so it
   // must be safe to call twice).
   virtual void Shutdown() = 0;

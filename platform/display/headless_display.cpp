@@ -67,6 +67,16 @@ void HeadlessDisplay::Bell() {
   ++bells_;
 }
 
+int HeadlessDisplay::TypingPauseMillis() const {
+  std::lock_guard lock(mutex_);
+  return typingPauseMillis_;
+}
+
+void HeadlessDisplay::SetTypingPause(int millis) {
+  std::lock_guard lock(mutex_);
+  typingPauseMillis_ = millis;
+}
+
 bool HeadlessDisplay::RunNextAction() {
   std::function<void()> action;
   {

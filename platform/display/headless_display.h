@@ -23,6 +23,7 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
   int WaitFd() const override { return wakeFd_; }
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
+  int TypingPauseMillis() const override;
   void Shutdown() override {}
 
   bool RunNextAction() override;
@@ -34,6 +35,8 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
   void Resize(int cols, int rows);
   void AddAction(std::function<void()> action);
   void SetIdleLimit(int millis);
+  // 0 (the default): the user never counts as typing.
+  void SetTypingPause(int millis);
 
   Screen LastScreen() const;
   int Bells() const;
@@ -52,6 +55,7 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
   int bells_ = 0;
   int presents_ = 0;
   int idleLimitMillis_ = 5000;
+  int typingPauseMillis_ = 0;
   bool idleLimitReached_ = false;
 };
 

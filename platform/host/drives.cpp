@@ -13,7 +13,7 @@
 #include "host/drives_config.h"
 #include "host/paths.h"
 #include "os2.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::host {
 namespace {

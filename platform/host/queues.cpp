@@ -13,7 +13,7 @@
 #include "host/queues_table.h"
 #include "host/shared_memory.h"
 #include "os2/errors.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace {
 

@@ -1,19 +1,18 @@
-// Queue names: their canonical form, and their claim as abstract Unix socket
-// addresses "quintrel.queue.<user id>.<scope>.<NAME>". Abstract addresses
-// live in the kernel only (no file is left behind), are shared by all the
-// processes of a network namespace, and are given up when the last
-// descriptor of the socket closes. The socket is close-on-exec, so started
-// programs never hold a claim of the launcher.
+// Queue names: their canonical form, and their claim as a lock on the file
+// "<scope>.<name>" of the user's private claim directory, the name's bytes
+// other than letters, digits, '.', '_' and '-' written as %XX. The file is
+// removed when the claim ends; one left by a killed owner holds no lock and
+// is simply taken over. Its descriptor is close-on-exec, so started programs
+// never hold a claim of the launcher.
 #include "host/queues_name.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
-#include <mutex>
+#include <cstdio>
 #include <utility>
 
 namespace platform::host {
@@ -21,28 +20,30 @@ namespace {
 
 constexpr char kQueuesPrefix[] = "\\QUEUES\\";
 constexpr size_t kQueuesPrefixLength = sizeof kQueuesPrefix - 1;
-// The address must fit in sun_path after its leading NUL: 15 bytes of
-// prefix, a user id of up to 10 digits, the scope and two dots, the name.
-constexpr size_t kMaxScopeLength = 16;
 constexpr size_t kMaxNameLength = 64;
-
-std::mutex g_scopeMutex;
-
-// Set from static initialisers of other files too: made on first use.
-std::string& Scope() {
-  static std::string* scope = new std::string;  // lives as long as the process
-  return *scope;
-}
+// A file replaced between its opening and its lock is opened again; more
+// than a few such races in a row means something else is at work.
+constexpr int kClaimAttempts = 8;
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string ClaimAddress(const std::string& canonicalName) {
-  std::string scope;
-  {
-    std::lock_guard lock(g_scopeMutex);
-    scope = Scope();
+void AppendEncoded(std::string& out, const std::string& text) {
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+        c == '_' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
   }
-  return "quintrel.queue." + std::to_string(getuid()) + "." + scope + "." + canonicalName;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat opened, named;
+  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -57,46 +58,60 @@ std::optional<std::string> CanonicalQueueName(PCSZ name) {
   return canonical;
 }
 
-void SetQueueClaimScope(const std::string& scope) {
-  std::lock_guard lock(g_scopeMutex);
-  Scope() = scope.substr(0, kMaxScopeLength);
-}
-
 NameClaim::~NameClaim() { Release(); }
 
-NameClaim::NameClaim(NameClaim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+NameClaim::NameClaim(NameClaim&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {
+  other.path_.clear();
+}
 
 NameClaim& NameClaim::operator=(NameClaim&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    other.path_.clear();
   }
   return *this;
 }
 
 ClaimOutcome NameClaim::Claim(const std::string& canonicalName) {
   Release();
-  std::string address = ClaimAddress(canonicalName);
-  sockaddr_un sun{};
-  sun.sun_family = AF_UNIX;
-  if (address.size() + 1 > sizeof sun.sun_path) return ClaimOutcome::kFailed;
-  std::memcpy(sun.sun_path + 1, address.data(), address.size());  // sun_path[0] = 0: abstract
-  auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+  std::optional<std::string> directory = PrivateClaimDirectory();
+  if (!directory) return ClaimOutcome::kFailed;
+  std::string path = *directory + "/";
+  AppendEncoded(path, QueueClaimScope());
+  path += '.';
+  AppendEncoded(path, canonicalName);
 
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return ClaimOutcome::kFailed;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&sun), length) != 0) {
-    int error = errno;
+  for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return ClaimOutcome::kFailed;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int error = errno;
+      close(fd);
+      return error == EWOULDBLOCK ? ClaimOutcome::kTaken : ClaimOutcome::kFailed;
+    }
+    // The owner before us may have removed the file between our opening
+    // and our lock: the lock then holds a file that no longer has the name.
+    if (SameFile(fd, path)) {
+      fd_ = fd;
+      path_ = path;
+      return ClaimOutcome::kClaimed;
+    }
     close(fd);
-    return error == EADDRINUSE ? ClaimOutcome::kTaken : ClaimOutcome::kFailed;
   }
-  fd_ = fd;
-  return ClaimOutcome::kClaimed;
+  return ClaimOutcome::kFailed;
 }
 
 void NameClaim::Release() {
-  if (fd_ >= 0) close(fd_);
+  // Removed while still locked, so that nobody takes the old file over.
+  if (fd_ >= 0) {
+    unlink(path_.c_str());
+    close(fd_);
+  }
   fd_ = -1;
+  path_.clear();
 }
 
 }  // namespace platform::host

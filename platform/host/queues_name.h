@@ -1,5 +1,5 @@
-// Queue names, and the claim that makes a name unique among the running
-// processes of one user.
+// Queue names, and the claim that makes a name unique on one desktop among
+// the running processes of one user.
 #pragma once
 
 #include <optional>
@@ -14,17 +14,31 @@ namespace platform::host {
 // case), name something after it, and be short enough to be claimed.
 std::optional<std::string> CanonicalQueueName(PCSZ name);
 
-// Sets the scope in which names are claimed (empty: the user's own; at most
-// 16 characters are used). Names claimed in one scope do not meet those of
-// another; tests that run side by side give each process its own.
+// Sets the scope in which names are claimed in place of the desktop (at
+// most 16 characters are used; empty: the desktop again). Names claimed in
+// one scope do not meet those of another; tests that run side by side give
+// each process its own.
 void SetQueueClaimScope(const std::string& scope);
+
+// The scope names are claimed in now: the one set, else this process's
+// desktop. Each terminal is a desktop of its own, known by its device
+// number ("tty136.3"): the terminal of standard output when standard input
+// and output are both terminals (as the terminal display draws there),
+// else the controlling terminal; "none" for a process without a terminal.
+std::string QueueClaimScope();
+
+// The directory where this user's claims live, made if need be: the first
+// of $XDG_RUNTIME_DIR/quintrel, <temporary folder>/quintrel-<user id> and
+// <home>/.quintrel-queues that is a real directory (no link) owned by the
+// user with no access for anyone else. None when no such place can be had.
+std::optional<std::string> PrivateClaimDirectory();
 
 enum class ClaimOutcome { kClaimed, kTaken, kFailed };
 
-// Holds a queue name for this process. The name is bound as an abstract
-// Unix socket address; the kernel lets only one socket hold an address and
-// releases it when the socket is closed, so the claim ends with its owner
-// however that ends, killed included.
+// Holds a queue name for this process: an exclusive lock on a file of the
+// user's private claim directory. The lock ends with its descriptor, so the
+// claim ends with its owner however that ends, killed included; nobody else
+// can make, open or lock the file.
 class NameClaim {
  public:
   NameClaim() = default;
@@ -36,10 +50,13 @@ class NameClaim {
 
   // `canonicalName` as given by CanonicalQueueName.
   ClaimOutcome Claim(const std::string& canonicalName);
+  // The claim file while the claim is held.
+  const std::string& Path() const { return path_; }
 
  private:
   void Release();
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace platform::host

@@ -11,7 +11,7 @@
 
 #include "os2/errors.h"
 #include "os2/queues.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::host {
 namespace {

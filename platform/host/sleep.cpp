@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "os2.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 APIRET APIENTRY DosSleep(ULONG msec) {
   PLATFORM_LOG_CALL("DosSleep", msec);

@@ -16,7 +16,7 @@
 #include <new>
 
 #include "process.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace {
 

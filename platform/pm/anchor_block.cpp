@@ -13,7 +13,7 @@
 #include "os2/winerrors.h"
 #include "pm/last_error.h"
 #include "pm/thread_state.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::pm {
 namespace {

@@ -19,7 +19,6 @@ namespace platform::pm {
 namespace {
 
 std::atomic<bool> g_dirty{true};
-bool g_noticeShown = false;  // no window is on screen to be clicked
 std::mutex g_uiMutex;
 std::weak_ptr<MessageQueue> g_uiQueue;  // the queue of the thread that composes
 
@@ -66,6 +65,19 @@ void PaintTree(Screen& screen, Window& w, Rect clip) {
   std::vector<HWND> kids = w.children;
   for (HWND kid : kids)
     if (Window* k = FindWindow(kid)) PaintTree(screen, *k, inner);
+}
+
+// The cells that the windows need (the window list's line included), and
+// whether the screen has them.
+bool Fits(int cols, int rows, int& needCols, int& needRows) {
+  needCols = needRows = 0;
+  for (HWND hwnd : ZOrder()) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || !IsVisible(hwnd) || w->centred) continue;
+    needCols = std::max(needCols, w->rect.cx);
+    needRows = std::max(needRows, w->rect.cy + 1);
+  }
+  return cols >= needCols && rows >= needRows;
 }
 
 void PaintNotice(Screen& screen, int needCols, int needRows) {
@@ -121,19 +133,11 @@ void ComposeNow() {
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
   int desktopRows = screen.rows - 1;
   int needCols = 0, needRows = 0;
-  std::vector<HWND> order = ZOrder();
-  for (HWND hwnd : order) {
-    Window* w = FindWindow(hwnd);
-    if (w == nullptr || !IsVisible(hwnd) || w->centred) continue;
-    needCols = std::max(needCols, w->rect.cx);
-    needRows = std::max(needRows, w->rect.cy + 1);
-  }
-  g_noticeShown = screen.cols < needCols || screen.rows < needRows;
-  if (g_noticeShown) {
+  if (!Fits(screen.cols, screen.rows, needCols, needRows)) {
     PaintNotice(screen, needCols, needRows);
   } else {
     Rect desktop{0, 0, screen.cols, desktopRows};
-    for (HWND hwnd : order) {
+    for (HWND hwnd : ZOrder()) {
       Window* w = FindWindow(hwnd);
       if (w == nullptr || !IsVisible(hwnd)) continue;
       Place(*w, screen.cols, desktopRows);
@@ -142,6 +146,12 @@ void ComposeNow() {
   }
   PaintWindowList(screen);
   display.Present(screen);
+}
+
+bool ScreenTooSmall() {
+  Display& display = CurrentDisplay();
+  int needCols, needRows;
+  return !Fits(display.Columns(), display.Rows(), needCols, needRows);
 }
 
 void ScreenOrigin(HWND hwnd, int& x, int& y) {
@@ -178,7 +188,7 @@ HWND ChildAt(Window& w, int x, int y) {
 }  // namespace
 
 HWND WindowAt(int x, int y) {
-  if (g_noticeShown) return NULLHANDLE;
+  if (ScreenTooSmall()) return NULLHANDLE;
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);

@@ -7,4 +7,8 @@ namespace platform::pm {
 // changed, for instance). Wakes the thread that shows the windows.
 void RequestRedraw();
 
+// True while the screen is too small for the windows and shows the notice
+// in their place: no input reaches a window the user cannot see.
+bool ScreenTooSmall();
+
 }  // namespace platform::pm

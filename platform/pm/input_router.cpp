@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 
@@ -58,7 +60,36 @@ USHORT VirtualKey(Key key) {
   }
 }
 
+bool IsEntryField(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  return w != nullptr && w->classAtom == (reinterpret_cast<uintptr_t>(WC_ENTRYFIELD) & 0xffff);
+}
+
+// A character or an editing key for the entry field that has the focus:
+// the user is typing.
+bool IsTyping(const InputEvent& ev) {
+  if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
+  switch (ev.key) {
+    case Key::Char:
+      return !ev.text.empty() && static_cast<unsigned char>(ev.text[0]) >= 0x20 &&
+             ev.text[0] != 0x7f;
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Insert:
+    case Key::Home:
+    case Key::End:
+    case Key::Left:
+    case Key::Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool KeyMessage(const InputEvent& ev, QMSG& out) {
+  // Before the target is chosen: a key that ends the typing hands the focus
+  // to a window that waited for it.
+  NoteKey(IsTyping(ev));
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
   if (target == NULLHANDLE) return false;
@@ -110,6 +141,14 @@ bool Translate(const InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       Invalidate();
+      return false;
+    default:
+      break;
+  }
+  // Keys and clicks would act on windows that the notice hides.
+  if (ScreenTooSmall()) return false;
+  switch (ev.kind) {
+    case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
       return ClickMessage(ev, out);

@@ -14,9 +14,10 @@
 #include "pm/last_error.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"
+#include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::pm {
 namespace {
@@ -75,11 +76,16 @@ bool GetMessage(QMSG& out) {
     // Posted messages come before input.
     if (queue->Take(out)) return out.msg != WM_QUIT;
     if (NextInputMessage(out)) return true;
+    ActivateDueWindows();
     ComposeIfDirty();
     IdleHook* hook = CurrentIdleHook();
     if (hook != nullptr && hook->RunNextAction()) continue;
     int limit = hook != nullptr ? hook->IdleLimitMillis() : -1;
-    if (WaitForWork(queue->WakeFd(), limit)) continue;
+    // A window waiting for the typing to pause wakes the loop at its turn.
+    int turn = MillisUntilNextActivation();
+    bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
+    if (forTurn) limit = turn;
+    if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
     if (hook != nullptr) hook->IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;

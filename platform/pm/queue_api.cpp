@@ -6,7 +6,7 @@
 #include "pm/last_error.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::pm {
 namespace {

@@ -11,7 +11,7 @@
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 using namespace platform::pm;
 

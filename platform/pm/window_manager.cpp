@@ -117,6 +117,11 @@ void Activate(HWND top) {
 
 HWND ActiveWindow() { return g_active; }
 
+void BringToTop(HWND top) {
+  Raise(top);
+  Invalidate();
+}
+
 void ActivateNext() {
   // The bottom-most visible window comes to the top: repeated, this walks
   // through all of them.

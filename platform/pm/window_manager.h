@@ -28,6 +28,8 @@ bool IsVisible(HWND hwnd);
 // Makes a top-level window the active one: on top, its focus restored.
 void Activate(HWND topLevel);
 HWND ActiveWindow();
+// Puts a top-level window on top of the others without activating it.
+void BringToTop(HWND topLevel);
 // Activates the next visible top-level window (F6).
 void ActivateNext();
 // Top-level windows of the calling thread, bottom first.

@@ -9,8 +9,9 @@
 #include "os2/winerrors.h"
 #include "pm/compositor.h"
 #include "pm/last_error.h"
+#include "shell/switch_entries.h"
 #include "shell/switch_list_line.h"
-#include "testing/call_log.h"
+#include "trace/call_trace.h"
 
 namespace platform::shell {
 namespace {
@@ -48,6 +49,43 @@ std::vector<SwitchLineEntry> SwitchListLine() {
   return out;
 }
 
+HSWITCH AddSwitchEntry(const SWCNTRL& control) {
+  HSWITCH handle;
+  {
+    std::lock_guard lock(g_mutex);
+    handle = g_nextHandle++;
+    Entry entry{handle, control};
+    entry.control.szSwtitle[sizeof entry.control.szSwtitle - 1] = '\0';
+    g_entries.push_back(entry);
+    if (g_active == NULLHANDLE) g_active = handle;
+  }
+  platform::pm::RequestRedraw();
+  return handle;
+}
+
+bool RemoveSwitchEntry(HSWITCH hsw) {
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = std::find_if(g_entries.begin(), g_entries.end(),
+                           [&](const Entry& e) { return e.handle == hsw; });
+    if (it == g_entries.end()) return false;
+    g_entries.erase(it);
+    if (g_active == hsw) g_active = g_entries.empty() ? NULLHANDLE : g_entries.front().handle;
+  }
+  platform::pm::RequestRedraw();
+  return true;
+}
+
+bool ActivateSwitchEntry(HSWITCH hsw) {
+  {
+    std::lock_guard lock(g_mutex);
+    if (Find(hsw) == nullptr) return false;
+    g_active = hsw;
+  }
+  platform::pm::RequestRedraw();
+  return true;
+}
+
 }  // namespace platform::shell
 
 using namespace platform::shell;
@@ -59,31 +97,12 @@ HSWITCH APIENTRY WinAddSwitchEntry(PSWCNTRL pswctl) {
         MAKEERRORID(SEVERITY_ERROR, PMERR_INVALID_PARAMETERS));
     return NULLHANDLE;
   }
-  HSWITCH handle;
-  {
-    std::lock_guard lock(g_mutex);
-    handle = g_nextHandle++;
-    Entry entry{handle, *pswctl};
-    entry.control.szSwtitle[sizeof entry.control.szSwtitle - 1] = '\0';
-    g_entries.push_back(entry);
-    if (g_active == NULLHANDLE) g_active = handle;
-  }
-  platform::pm::RequestRedraw();
-  return handle;
+  return AddSwitchEntry(*pswctl);
 }
 
 ULONG APIENTRY WinRemoveSwitchEntry(HSWITCH hsw) {
   PLATFORM_LOG_CALL("WinRemoveSwitchEntry", hsw);
-  {
-    std::lock_guard lock(g_mutex);
-    auto it = std::find_if(g_entries.begin(), g_entries.end(),
-                           [&](const Entry& e) { return e.handle == hsw; });
-    if (it == g_entries.end()) return 1;
-    g_entries.erase(it);
-    if (g_active == hsw) g_active = g_entries.empty() ? NULLHANDLE : g_entries.front().handle;
-  }
-  platform::pm::RequestRedraw();
-  return 0;
+  return RemoveSwitchEntry(hsw) ? 0 : 1;
 }
 
 HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
@@ -107,11 +126,5 @@ ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
 
 ULONG APIENTRY WinSwitchToProgram(HSWITCH hsw) {
   PLATFORM_LOG_CALL("WinSwitchToProgram", hsw);
-  {
-    std::lock_guard lock(g_mutex);
-    if (Find(hsw) == nullptr) return 1;
-    g_active = hsw;
-  }
-  platform::pm::RequestRedraw();
-  return 0;
+  return ActivateSwitchEntry(hsw) ? 0 : 1;
 }

@@ -1,15 +1,49 @@
-// The call log behind PLATFORM_LOG_CALL.
+// The call log: a sink for the platform's call trace.
 #include "testing/call_log.h"
 
 #include <mutex>
 #include <utility>
 
+#include "trace/call_trace.h"
+
 namespace platform::testing {
 namespace {
 
-std::atomic<bool> g_enabled{false};
-std::mutex g_mutex;
-std::vector<CallRecord> g_records;
+class CallLog : public trace::CallSink {
+ public:
+  void Call(const char* name, std::vector<std::string> args) override {
+    CallRecord record{name, std::move(args)};
+    std::function<void(const CallRecord&)> observer;
+    {
+      std::lock_guard lock(mutex_);
+      records_.push_back(record);
+      observer = observer_;
+    }
+    if (observer) observer(record);
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+  }
+  std::vector<CallRecord> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(records_, {});
+  }
+  void Observe(std::function<void(const CallRecord&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<CallRecord> records_;
+  std::function<void(const CallRecord&)> observer_;
+};
+
+CallLog& TheLog() {
+  static CallLog* log = new CallLog;  // outlives every thread that may call it
+  return *log;
+}
 
 }  // namespace
 
@@ -23,32 +57,20 @@ std::string CallRecord::ToString() const {
 }
 
 void EnableCallLog(bool on) {
-  std::lock_guard lock(g_mutex);
-  g_enabled = on;
-  g_records.clear();
+  TheLog().Clear();
+  trace::InstallCallSink(on ? &TheLog() : nullptr);
 }
 
-static thread_local int t_paused = 0;
-
-bool CallLogEnabled() { return t_paused == 0 && g_enabled.load(std::memory_order_relaxed); }
-
-CallLogPause::CallLogPause() { ++t_paused; }
-CallLogPause::~CallLogPause() { --t_paused; }
-
-void AppendCall(CallRecord record) {
-  std::lock_guard lock(g_mutex);
-  if (g_enabled) g_records.push_back(std::move(record));
-}
-
-std::vector<CallRecord> TakeCallLog() {
-  std::lock_guard lock(g_mutex);
-  return std::exchange(g_records, {});
-}
+std::vector<CallRecord> TakeCallLog() { return TheLog().Take(); }
 
 std::vector<std::string> TakeCallNames() {
   std::vector<std::string> names;
   for (auto& r : TakeCallLog()) names.push_back(r.name);
   return names;
+}
+
+void ObserveCalls(std::function<void(const CallRecord&)> observer) {
+  TheLog().Observe(std::move(observer));
 }
 
 }  // namespace platform::testing

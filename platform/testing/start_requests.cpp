@@ -1,25 +1,19 @@
-// Recording of start requests and the test hooks of the start services.
+// The test back end of the start services.
 #include "testing/start_requests.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "host/drives.h"
-#include "host/sessions.h"
 #include "host/spawn_launch.h"
-#include "shell/start_app.h"
-#include "testing/start_requests_hooks.h"
+#include "shell/host_starter.h"
+#include "shell/running_programs.h"
 
 namespace platform::testing {
 namespace {
-
-std::mutex g_mutex;
-std::vector<SessionStartRecord> g_sessions;
-std::vector<AppStartRecord> g_apps;
-std::optional<APIRET> g_nextSessionResult;
-std::optional<ERRORID> g_nextAppError;
-bool g_dryRun = false;
-PID g_nextDryRunPid = 0x40000000;
 
 std::optional<std::string> Copy(const void* text) {
   if (text == nullptr) return std::nullopt;
@@ -31,9 +25,7 @@ std::optional<std::vector<std::string>> CopyBlock(const void* block) {
   return host::EnvironmentOfBlock(static_cast<const char*>(block));
 }
 
-}  // namespace
-
-void RecordSessionStart(const STARTDATA& data) {
+SessionStartRecord RecordOf(const STARTDATA& data) {
   SessionStartRecord record;
   record.data = data;
   record.pgmTitle = Copy(data.PgmTitle);
@@ -44,12 +36,11 @@ void RecordSessionStart(const STARTDATA& data) {
   record.environment = CopyBlock(data.Environment);
   record.currentDrive = host::CurrentDriveNumber();
   record.currentDir = host::CurrentDirectoryText();
-  std::lock_guard lock(g_mutex);
-  g_sessions.push_back(std::move(record));
+  return record;
 }
 
-void RecordAppStart(HWND notify, const PROGDETAILS& details, PCSZ params, PVOID reserved,
-                    ULONG options) {
+AppStartRecord RecordOf(const shell::StartRequest& request) {
+  const PROGDETAILS& details = *request.details;
   AppStartRecord record;
   record.details = details;
   record.title = Copy(details.pszTitle);
@@ -58,90 +49,195 @@ void RecordAppStart(HWND notify, const PROGDETAILS& details, PCSZ params, PVOID 
   record.startupDir = Copy(details.pszStartupDir);
   record.icon = Copy(details.pszIcon);
   record.environment = CopyBlock(details.pszEnvironment);
-  record.params = Copy(params);
-  record.reserved = reserved;
-  record.options = options;
-  record.notify = notify;
+  record.params = Copy(request.params);
+  record.reserved = request.reserved;
+  record.options = request.options;
+  record.notify = request.notify;
   record.currentDrive = host::CurrentDriveNumber();
   record.currentDir = host::CurrentDirectoryText();
-  std::lock_guard lock(g_mutex);
-  g_apps.push_back(std::move(record));
+  return record;
 }
 
-std::optional<APIRET> TakeNextSessionStartResult() {
-  std::lock_guard lock(g_mutex);
-  return std::exchange(g_nextSessionResult, std::nullopt);
+class TestStarter : public shell::Starter {
+ public:
+  shell::StartOutcome Start(const shell::StartRequest& request) override {
+    shell::StartOutcome outcome;
+    bool dryRun;
+    bool delayed;
+    {
+      std::lock_guard lock(mutex_);
+      if (request.session != nullptr) {
+        sessions_.push_back(RecordOf(*request.session));
+        if (auto forced = std::exchange(nextSessionResult_, std::nullopt)) {
+          if (*forced != NO_ERROR && *forced != ERROR_SMG_START_IN_BACKGROUND) {
+            outcome.error = *forced;
+            return outcome;
+          }
+          outcome.startedCode = *forced;
+        }
+      } else {
+        apps_.push_back(RecordOf(request));
+        if (auto forced = std::exchange(nextAppError_, std::nullopt)) {
+          outcome.error = ERROR_ACCESS_DENIED;  // any failure: the error id is given
+          outcome.errorId = *forced;
+          return outcome;
+        }
+      }
+      dryRun = dryRun_;
+      delayed = entryDelayed_;
+    }
+    if (!dryRun) {
+      shell::StartOutcome started = host_.Start(request);
+      started.startedCode = outcome.startedCode;
+      return started;
+    }
+    std::lock_guard lock(mutex_);
+    outcome.pid = nextPid_++;
+    madeUp_[outcome.pid] = nullptr;
+    if (delayed) {
+      outcome.entryNow = false;
+      waitingForEntry_.insert(outcome.pid);
+    }
+    return outcome;
+  }
+
+  void WatchEnd(PID pid, std::function<void(int)> onEnd) override {
+    {
+      std::lock_guard lock(mutex_);
+      auto it = madeUp_.find(pid);
+      if (it != madeUp_.end()) {
+        it->second = std::move(onEnd);
+        return;
+      }
+    }
+    host_.WatchEnd(pid, std::move(onEnd));
+  }
+
+  // Ends a made-up program as its process would end.
+  bool End(PID pid, int resultCode) {
+    std::function<void(int)> onEnd;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = madeUp_.find(pid);
+      if (it == madeUp_.end() || !it->second) return false;
+      onEnd = std::move(it->second);
+      madeUp_.erase(it);
+      waitingForEntry_.erase(pid);
+    }
+    onEnd(resultCode);
+    return true;
+  }
+
+  void ShowDelayedEntries() {
+    std::set<PID> waiting;
+    {
+      std::lock_guard lock(mutex_);
+      waiting.swap(waitingForEntry_);
+    }
+    for (PID pid : waiting) shell::ShowProgramEntry(pid);
+  }
+
+  void Reset() {
+    std::map<PID, std::function<void(int)>> madeUp;
+    {
+      std::lock_guard lock(mutex_);
+      sessions_.clear();
+      apps_.clear();
+      nextSessionResult_.reset();
+      nextAppError_.reset();
+      dryRun_ = false;
+      entryDelayed_ = false;
+      waitingForEntry_.clear();
+      madeUp.swap(madeUp_);
+    }
+    for (const auto& made : madeUp) shell::ForgetProgram(made.first);
+  }
+
+  std::mutex mutex_;
+  std::vector<SessionStartRecord> sessions_;
+  std::vector<AppStartRecord> apps_;
+  std::optional<APIRET> nextSessionResult_;
+  std::optional<ERRORID> nextAppError_;
+  bool dryRun_ = false;
+  bool entryDelayed_ = false;
+
+ private:
+  shell::HostStarter host_;
+  PID nextPid_ = 0x40000000;
+  std::map<PID, std::function<void(int)>> madeUp_;  // and their ends
+  std::set<PID> waitingForEntry_;
+};
+
+// Installed on first use; lives as long as the process, since the reaper
+// may report a real end to it at any time.
+TestStarter& Starter() {
+  static std::shared_ptr<TestStarter>* starter = [] {
+    auto* made = new std::shared_ptr<TestStarter>(std::make_shared<TestStarter>());
+    shell::InstallStarter(*made);
+    return made;
+  }();
+  return **starter;
 }
 
-std::optional<ERRORID> TakeNextAppStartError() {
-  std::lock_guard lock(g_mutex);
-  return std::exchange(g_nextAppError, std::nullopt);
-}
+// Installed before any test runs, so that every start is recorded.
+[[maybe_unused]] TestStarter& g_installed = Starter();
 
-bool StartDryRun() {
-  std::lock_guard lock(g_mutex);
-  return g_dryRun;
-}
-
-PID NextDryRunPid() {
-  std::lock_guard lock(g_mutex);
-  return g_nextDryRunPid++;
-}
+}  // namespace
 
 std::vector<SessionStartRecord> SessionStartRequests() {
-  std::lock_guard lock(g_mutex);
-  return g_sessions;
+  std::lock_guard lock(Starter().mutex_);
+  return Starter().sessions_;
 }
 
 std::optional<SessionStartRecord> LastSessionStartRequest() {
-  std::lock_guard lock(g_mutex);
-  if (g_sessions.empty()) return std::nullopt;
-  return g_sessions.back();
+  std::lock_guard lock(Starter().mutex_);
+  if (Starter().sessions_.empty()) return std::nullopt;
+  return Starter().sessions_.back();
 }
 
 std::vector<AppStartRecord> AppStartRequests() {
-  std::lock_guard lock(g_mutex);
-  return g_apps;
+  std::lock_guard lock(Starter().mutex_);
+  return Starter().apps_;
 }
 
 std::optional<AppStartRecord> LastAppStartRequest() {
-  std::lock_guard lock(g_mutex);
-  if (g_apps.empty()) return std::nullopt;
-  return g_apps.back();
+  std::lock_guard lock(Starter().mutex_);
+  if (Starter().apps_.empty()) return std::nullopt;
+  return Starter().apps_.back();
 }
 
 void SetNextSessionStartResult(APIRET code) {
-  std::lock_guard lock(g_mutex);
-  g_nextSessionResult = code;
+  std::lock_guard lock(Starter().mutex_);
+  Starter().nextSessionResult_ = code;
 }
 
 void SetNextAppStartError(ERRORID error) {
-  std::lock_guard lock(g_mutex);
-  g_nextAppError = error;
+  std::lock_guard lock(Starter().mutex_);
+  Starter().nextAppError_ = error;
 }
 
 void SetStartDryRun(bool on) {
-  std::lock_guard lock(g_mutex);
-  g_dryRun = on;
+  std::lock_guard lock(Starter().mutex_);
+  Starter().dryRun_ = on;
 }
+
+void SetWindowListEntryDelayed(bool on) {
+  std::lock_guard lock(Starter().mutex_);
+  Starter().entryDelayed_ = on;
+}
+
+void ShowDelayedEntries() { Starter().ShowDelayedEntries(); }
 
 bool EndDryRunSession(ULONG idSession, int resultCode) {
-  return host::EndDryRunSession(idSession, resultCode);
+  auto pid = shell::ProcessOfProgram(shell::ProgramKind::kSession, idSession);
+  return pid && Starter().End(*pid, resultCode);
 }
 
-bool EndDryRunApp(HAPP happ, int resultCode) { return shell::EndDryRunApp(happ, resultCode); }
-
-void ResetStartRequests() {
-  {
-    std::lock_guard lock(g_mutex);
-    g_sessions.clear();
-    g_apps.clear();
-    g_nextSessionResult.reset();
-    g_nextAppError.reset();
-    g_dryRun = false;
-  }
-  host::ForgetDryRunSessions();
-  shell::ForgetDryRunApps();
+bool EndDryRunApp(HAPP happ, int resultCode) {
+  auto pid = shell::ProcessOfProgram(shell::ProgramKind::kApp, happ);
+  return pid && Starter().End(*pid, resultCode);
 }
+
+void ResetStartRequests() { Starter().Reset(); }
 
 }  // namespace platform::testing

@@ -1,7 +1,8 @@
-// Start requests as the platform received them, for tests of the starters:
-// the records with copies of the texts they point to, and the drive and
-// directory current at the call. Also ways to make the next start fail, and
-// a dry run that records requests without starting processes.
+// A start back end for tests, installed in place of the host's: it keeps
+// the start requests as the platform received them (the records with copies
+// of the texts they point to, and the drive and directory current at the
+// call), can make the next start fail, and in a dry run makes programs up
+// instead of starting processes.
 #pragma once
 
 #include <optional>
@@ -54,7 +55,12 @@ void SetStartDryRun(bool on);
 bool EndDryRunSession(ULONG idSession, int resultCode);
 bool EndDryRunApp(HAPP happ, int resultCode);
 
-// Forgets the recorded requests, the pending results and the dry run, and
+// While on, a dry-run program gets no window-list entry at its start; it
+// gets it at ShowDelayedEntries, as a program does whose window comes late.
+void SetWindowListEntryDelayed(bool on);
+void ShowDelayedEntries();
+
+// Forgets the recorded requests, the pending results, the dry run and the delay, and
 // the sessions and applications it made up (without reporting their ends).
 void ResetStartRequests();
 

@@ -5,7 +5,9 @@
 # goes away ends the program instead of leaving it spinning; NO_COLOR shows every
 # text without colour; a terminal that is not UTF-8 gets ASCII lines; keys
 # and clicks work under the terminal description that tmux itself offers;
-# without any terminal the program says so instead of drawing nowhere.
+# a terminal that cannot place the cursor is refused, and without any
+# terminal the program says so instead of drawing nowhere; no key reaches
+# a dialog that the notice "Terminal too small" hides.
 #
 # Usage: test_terminal.sh PROGRAM
 
@@ -103,6 +105,33 @@ e2e_wait_gone "screen-probe"
 e2e_keys M-e
 e2e_expect_exit 0
 e2e_expect_terminal_restored
+
+e2e_step "a terminal that cannot place the cursor is refused, like an unknown one"
+for term in dumb quintrel-no-such-terminal; do
+  e2e_start "$program" TERM=$term
+  e2e_expect_exit 1
+  e2e_expect_text "terminal type \"$term\""
+  e2e_expect_no_text "QUINTREL"
+  e2e_expect_terminal_restored
+done
+
+e2e_step "a terminal too small lets no key reach the hidden dialog"
+e2e_start "$program"
+e2e_wait_for "QUINTREL"
+e2e_resize 60 20
+e2e_wait_for "too small"
+e2e_keys M-e
+e2e_type "hidden"
+e2e_keys Enter Escape
+# The keys must arrive while the notice is up: give the program a moment
+# to read them before the terminal grows again.
+sleep 0.5
+e2e_resize 80 24
+e2e_wait_for "QUINTREL"
+e2e_expect_running
+e2e_expect_no_text "hidden"
+e2e_keys M-e
+e2e_expect_exit 0
 
 e2e_step "without a terminal the program says so and ends"
 status=0

@@ -13,6 +13,9 @@
 
 #include "display/terminal/role_look.h"
 
+// Last: it defines the terminal capabilities as macros.
+#include <term.h>
+
 namespace platform::terminal {
 
 namespace {
@@ -77,10 +80,28 @@ void ReleaseFiles(TerminalConnection& connection) {
   connection.ownsFiles = false;
 }
 
+// False only for a terminal type that is known and has no cursor
+// addressing; an unknown type is left to newterm() to refuse.
+bool CanPlaceCursor(const char* type, int fd) {
+  int status = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(type, fd, &status) != OK) return true;
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(set_curterm(saved));
+  return can;
+}
+
 bool StartScreen(TerminalConnection& connection, std::string& error) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || type[0] == '\0') {
     error = "TERM is not set";
+    return false;
+  }
+  // A dialog cannot be drawn where the cursor cannot be placed (TERM=dumb
+  // and other glass terminals): refused before anything is sent.
+  if (!CanPlaceCursor(type, connection.outFd)) {
+    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
     return false;
   }
   connection.screen = newterm(nullptr, connection.output, connection.input);

@@ -59,15 +59,31 @@ TEST_F(RadioButtons, UserSelectionInTheOtherGroups) {
   EXPECT_EQ(Index(604), -1);
 }
 
-TEST_F(RadioButtons, SetCheckLeavesTheSiblingsAlone) {
-  Set(615, 1);
-  EXPECT_TRUE(Checked(614));
-  EXPECT_TRUE(Checked(615));
-  EXPECT_EQ(Index(614), 0);  // the first checked one
+// Checking an auto radio button by message unchecks its group, as a
+// selection does; the other groups keep their choice.
+TEST_F(RadioButtons, SetCheckOnAnAutoRadioButtonUnchecksTheRestOfItsGroup) {
+  const std::vector<ULONG> types{604, 605, 606, 607, 608, 609, 610};
+  const std::vector<ULONG> foreground{614, 615};
+  const std::vector<ULONG> method{612, 613};
+  struct Case {
+    ULONG set;
+    const std::vector<ULONG>& group;
+    SHORT index;
+  };
+  WinSendDlgItemMsg(dlg, 606, BM_CLICK, 0, 0);
+  for (const Case& c : {Case{615, foreground, 1}, Case{614, foreground, 0}, Case{613, method, 1},
+                        Case{612, method, 0}, Case{610, types, 6}, Case{604, types, 0}}) {
+    Set(c.set, 1);
+    EXPECT_EQ(Index(c.group[0]), c.index) << c.set;
+    int checked = 0;
+    for (ULONG id : c.group) checked += Checked(id) ? 1 : 0;
+    EXPECT_EQ(checked, 1) << c.set;
+  }
+  EXPECT_EQ(Index(604), 0) << "each group keeps its own choice";
+  EXPECT_EQ(Index(614), 0);
+  EXPECT_EQ(Index(612), 0);
   Set(614, 0);
-  EXPECT_EQ(Index(614), 1);
-  Set(615, 0);
-  EXPECT_EQ(Index(614), -1);
+  EXPECT_EQ(Index(614), -1) << "unchecking touches only the button itself";
 }
 
 TEST_F(RadioButtons, SetCheckZeroUnchecksEveryType) {

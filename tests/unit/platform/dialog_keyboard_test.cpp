@@ -176,11 +176,31 @@ TEST_F(DialogKeys, PlainLetterInAFieldIsTypedNotPressed) {
   EXPECT_EQ(Text(601), "r");
 }
 
-TEST_F(DialogKeys, AMnemonicMovesTheFocusToItsButton) {
-  ht::PressChar("x", true);  // no "~x" anywhere
-  EXPECT_EQ(FocusId(), 601);
-  ht::PressChar("e", true);
-  EXPECT_EQ(FocusId(), 616);
+// A push button pressed by its mnemonic leaves the focus where the user
+// was typing: the next letters are text, not further mnemonics.
+TEST_F(DialogKeys, AMnemonicPressesItsButtonWithoutMovingTheFocus) {
+  struct Case {
+    ULONG focusId;
+    const char* ch;
+    bool alt;
+    ULONG command;
+  };
+  for (const Case& c : {Case{601, "x", true, 0}, Case{601, "r", true, 1}, Case{603, "C", true, 2},
+                        Case{605, "e", false, 616}, Case{615, "r", true, 1}}) {
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, c.focusId));
+    ht::PressChar(c.ch, c.alt);
+    EXPECT_EQ(FocusId(), static_cast<int>(c.focusId)) << c.ch;
+    auto commands = Commands();
+    ASSERT_EQ(commands.size(), c.command != 0 ? 1u : 0u) << c.ch;
+    if (c.command != 0) {
+      EXPECT_EQ(commands[0].mp1, c.command);
+    }
+  }
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 601));
+  ht::PressChar("r", true);
+  ht::TypeText("sleep");
+  EXPECT_EQ(Commands().size(), 1u) << "only the Alt+R";
+  EXPECT_EQ(Text(601), "sleep");
 }
 
 TEST_F(DialogKeys, ClicksFocusAndSelect) {
@@ -204,6 +224,30 @@ TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
   ht::Click(bx, by);
   EXPECT_EQ(FocusId(), 601);
   EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
+}
+
+// While the notice "Terminal too small" hides the dialog, neither keys nor
+// clicks act on it; once the terminal is large enough they do again, from
+// the first key after the resize.
+TEST_F(DialogKeys, NothingReachesTheDialogThatTheSizeNoticeHides) {
+  auto [ex, ey] = ht::FindOnScreen("[ Exit ]");
+  ht::ResizeDisplay(60, 20);
+  ht::PumpMessages();
+  ht::PressChar("e", true);
+  ht::PressKey(Key::Tab);
+  ht::TypeText("abc");
+  ht::PressKey(Key::Escape);
+  ht::PressKey(Key::F6);
+  ht::Click(ex + 2, ey);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(FocusId(), 601);
+  EXPECT_EQ(Text(601), "");
+  ht::ResizeDisplay(80, 24);
+  ht::TypeText("x");
+  ht::PressChar("e", true);
+  std::vector<headless::Msg> want{Command(616, kButtonSource)};
+  EXPECT_MESSAGES(want, Commands());
+  EXPECT_EQ(Text(601), "x");
 }
 
 TEST_F(DialogKeys, FocusIsVisible) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
+#include "display/headless_display.h"
 #include "headless_session.h"
 #include "pm/window.h"
 
@@ -165,9 +166,9 @@ TEST_F(NestedBoxes, ABoxOpensOnTopOfABoxAndFocusReturnsDownTheStack) {
   });
   ht::Script([&] {
     EXPECT_TRUE(Captions().empty());
-    // Back to the control of the dialog that had the focus: the mnemonic
-    // moved it to "~Run".
-    EXPECT_EQ(FocusId(), 1);
+    // Back to the control of the dialog that had the focus: the field,
+    // where the mnemonic left it.
+    EXPECT_EQ(FocusId(), 601);
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
@@ -215,6 +216,66 @@ TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
   ASSERT_EQ(g_results.size(), 1u);
   EXPECT_EQ(g_results[0].second, static_cast<ULONG>(MBID_ENTER));
+}
+
+// A box that arrives while the user types (here box "two", posted as a
+// report would be) is shown at once but leaves the rest of the word to the
+// field; a key that is not typing, or a pause in the typing, gives it the
+// focus. A box that answers the user's own command takes the focus at once.
+TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
+  platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+  auto text = [&] {
+    CHAR buf[64];
+    WinQueryDlgItemText(dlg, 601, sizeof buf, buf);
+    return std::string(buf);
+  };
+  ht::Script([] { ht::TypeText("/usr/b"); });
+  ht::Script([&] { WinPostMsg(dlg, WM_USER, 0, 0); });
+  ht::Script([&] {
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"two"}));
+    EXPECT_GE(ht::FindOnScreen("second").first, 0) << "shown at once";
+    EXPECT_EQ(ht::ActiveWindow(), dlg);
+    ht::TypeText("in/slee");
+  });
+  ht::Script([&] {
+    EXPECT_EQ(text(), "/usr/bin/slee");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(FocusId(), 601);
+    ht::PressKey(Key::Enter);  // not typing: the box takes the focus and the key
+  });
+  ht::Script([&] {
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_EQ(FocusId(), 601);
+    EXPECT_EQ(text(), "/usr/bin/slee");
+    ht::TypeText("p");
+  });
+  ht::Script([&] { WinPostMsg(dlg, WM_USER, 0, 0); });
+  ht::Script([&] {
+    EXPECT_EQ(ht::ActiveWindow(), dlg);
+    platform::CurrentHeadlessDisplay()->SetTypingPause(0);  // the typing pauses
+  });
+  ht::Script([&] {
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(ht::ActiveWindow(), ht::OpenMessageBoxes()[0].hwnd);
+    EXPECT_EQ(FocusId(), MBID_ENTER);
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([&] {
+    EXPECT_EQ(text(), "/usr/bin/sleep");
+    platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+    ht::TypeText("x");
+    ht::PressChar("r", true);  // the user's own command: its box is answered at once
+  });
+  ht::Script([&] {
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(FocusId(), MBID_ENTER);
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([] { ht::PressChar("e", true); });
+  EXPECT_EQ(WinProcessDlg(dlg), 1u);
+  std::vector<std::pair<std::string, ULONG>> want{
+      {"two", MBID_ENTER}, {"two", MBID_ENTER}, {"one", MBID_ENTER}};
+  EXPECT_EQ(g_results, want);
 }
 
 TEST_F(NestedBoxes, BoxesClosedOutOfOrderReturnAsTheNestingUnwinds) {

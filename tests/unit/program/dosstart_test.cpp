@@ -2,6 +2,8 @@
 // startup directory on mapped drives, and failures.
 #include <stdlib.h>
 
+#include <fstream>
+
 #include "heap_seam_control.h"
 #include "host/drives.h"
 #include "launcher_fixture.h"
@@ -158,7 +160,6 @@ TEST_F(DosStart, StartupDirectoryIsUsedForTheStartAndTheLauncherGoesBack) {
       {"relative", "work", 3, tmpQ + "\\apps\\work"},
       {"empty", "", 3, tmpQ + "\\apps"},
       {"slashes", "D:/WORK", 4, "WORK"},
-      {"not a letter", "1:\\NOSUCH", 3, tmpQ + "\\apps"},
   };
   for (const DirCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,6 +251,53 @@ TEST_F(DosStart, FailedStartIsShownAfterTheLauncherIsBackInItsDirectory) {
     auto log = platform::testing::TakeCallLog();
     EXPECT_FALSE(Called(log, "WinQuerySwitchHandle")) << "no switch after a failed start";
     EXPECT_TRUE(platform::testing::OpenMessageBoxes().empty());
+  }
+}
+
+struct UnsetDirCase {
+  const char* name;
+  std::string startDir;
+  const char* text;
+};
+
+// A startup directory that cannot be set starts nothing: the program would
+// otherwise run in the launcher's own directory.
+TEST_F(DosStart, StartupDirectoryThatCannotBeSetStartsNothingAndIsShown) {
+  namespace fs = std::filesystem;
+  const std::string tmpC = OnDriveC(tmp_.path());
+  { std::ofstream(tmp_.path() / "file.txt") << "x"; }
+  const UnsetDirCase cases[] = {
+      {"missing directory", tmpC + "\\nonexistent", "Program failed error 0x0003"},
+      {"missing directory on another drive", "D:\\NOSUCH", "Program failed error 0x0003"},
+      {"missing relative directory", "nosuch", "Program failed error 0x0003"},
+      {"a file", tmpC + "\\file.txt", "Program failed error 0x0003"},
+      {"drive that does not exist", "Q:\\", "Program failed error 0x000f"},
+      {"drive only, not a letter", "1:", "Program failed error 0x000f"},
+      {"not a letter", "1:\\" + appsDir_.substr(3), "Program failed error 0x000f"},
+  };
+  for (const UnsetDirCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SHORT type : {0, 5}) {
+      ASSERT_EQ(DosSetDefaultDisk(4), NO_ERROR);
+      ASSERT_EQ(DosSetCurrentDir("\\"), NO_ERROR);
+      ASSERT_EQ(DosSetDefaultDisk(3), NO_ERROR);
+      platform::testing::ResetStartRequests();
+      platform::testing::SetStartDryRun(true);
+      std::vector<platform::testing::MessageBoxInfo> boxes;
+      platform::testing::Script([&] {
+        boxes = platform::testing::OpenMessageBoxes();
+        platform::testing::PressKey(Key::Enter);
+      });
+      Texts t("prog", "", c.startDir.c_str(), "");
+      EXPECT_EQ(StartWithDosStartSession(t.program, t.params, t.dir, t.env, type, 1, nullptr), 0u);
+      EXPECT_TRUE(SessionStartRequests().empty());
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.text);
+      EXPECT_EQ(boxes[0].style, 0x47u);
+      EXPECT_EQ(CurrentDisk(), 3u);
+      EXPECT_EQ(CurrentDir(3), AppsQueried());
+      EXPECT_EQ(CurrentDir(4), "");
+    }
   }
 }
 

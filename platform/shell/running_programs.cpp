@@ -1,0 +1,170 @@
+// The table of running programs. An entry lives from the start of its
+// program until the back end reports the end; then the end is reported
+// (a termination element, or a posted WM_APPTERMINATENOTIFY), and only
+// after that does the window-list entry go, so a program whose entry is
+// gone has had its end reported.
+#include "shell/running_programs.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "host/termination_queue.h"
+#include "pm/system_post.h"
+#include "shell/switch_entries.h"
+
+namespace platform::shell {
+namespace {
+
+// Small numbers handed out to running programs: the smallest free one from
+// 1 upward, free again once given back.
+class IdPool {
+ public:
+  ULONG Take() {
+    ULONG id = 1;
+    for (ULONG used : used_) {
+      if (used != id) break;
+      ++id;
+    }
+    used_.insert(id);
+    return id;
+  }
+  void Give(ULONG id) { used_.erase(id); }
+
+ private:
+  std::set<ULONG> used_;  // ordered, so the first gap is the smallest free id
+};
+
+struct Program {
+  PID pid = 0;
+  std::string title;
+  EndReport report;
+  bool activate = false;
+  HSWITCH hsw = NULLHANDLE;
+};
+
+using Key = std::pair<ProgramKind, ULONG>;
+
+std::mutex g_mutex;
+std::map<Key, Program> g_programs;
+IdPool g_pools[2];  // by ProgramKind
+
+IdPool& PoolOf(ProgramKind kind) { return g_pools[kind == ProgramKind::kSession ? 0 : 1]; }
+
+// A visible, jumpable entry; a session's entry carries its session id.
+HSWITCH AddEntry(const Key& key, const Program& program) {
+  SWCNTRL entry;
+  memset(&entry, 0, sizeof entry);
+  entry.hwnd = NULLHANDLE;
+  entry.idProcess = program.pid;
+  entry.idSession = key.first == ProgramKind::kSession ? key.second : 0;
+  entry.uchVisibility = SWL_VISIBLE;
+  entry.fbJump = SWL_JUMPABLE;
+  std::string cut = CutTitle(program.title, sizeof entry.szSwtitle - 1);
+  memcpy(entry.szSwtitle, cut.c_str(), cut.size() + 1);
+  HSWITCH hsw = AddSwitchEntry(entry);
+  if (program.activate) ActivateSwitchEntry(hsw);
+  return hsw;
+}
+
+void Report(const Key& key, const EndReport& report, int resultCode) {
+  if (report.terminationQueue)
+    host::WriteTerminationElement(*report.terminationQueue, static_cast<USHORT>(key.second),
+                                  static_cast<USHORT>(resultCode));
+  if (report.notify != NULLHANDLE)
+    pm::PostSystemMsg(report.notify, WM_APPTERMINATENOTIFY, MPFROMLONG(key.second),
+                      MPFROMLONG(static_cast<LONG>(resultCode)));
+}
+
+// Takes the program out of the table; its id is free again.
+std::optional<Program> TakeOut(const Key& key) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_programs.find(key);
+  if (it == g_programs.end()) return std::nullopt;
+  Program program = std::move(it->second);
+  g_programs.erase(it);
+  PoolOf(key.first).Give(key.second);
+  return program;
+}
+
+std::optional<Key> KeyOfProcess(PID pid) {
+  std::lock_guard lock(g_mutex);
+  for (const auto& [key, program] : g_programs)
+    if (program.pid == pid) return key;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CutTitle(const std::string& title, size_t maxBytes) {
+  if (title.size() <= maxBytes) return title;
+  size_t end = maxBytes;
+  // Step back over continuation bytes (10xxxxxx) to a character's start.
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+  return title.substr(0, end);
+}
+
+StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start, ULONG& id) {
+  std::shared_ptr<Starter> starter = CurrentStarter();
+  StartOutcome outcome = starter->Start(request);
+  if (outcome.error != NO_ERROR) return outcome;
+  Program program;
+  program.pid = outcome.pid;
+  program.title = start.title;
+  program.report = start.report;
+  program.activate = start.activate;
+  {
+    // The entry is made under the lock, so that it exists before the end
+    // (which cannot come before WatchEnd below) or a delayed entry can
+    // look for it.
+    std::lock_guard lock(g_mutex);
+    Key key{start.kind, PoolOf(start.kind).Take()};
+    if (outcome.entryNow) program.hsw = AddEntry(key, program);
+    g_programs.emplace(key, std::move(program));
+    id = key.second;
+  }
+  Key watched{start.kind, id};
+  starter->WatchEnd(outcome.pid, [watched](int resultCode) {
+    EndProgram(watched.first, watched.second, resultCode);
+  });
+  return outcome;
+}
+
+bool EndProgram(ProgramKind kind, ULONG id, int resultCode) {
+  Key key{kind, id};
+  std::optional<Program> program = TakeOut(key);
+  if (!program) return false;
+  Report(key, program->report, resultCode);
+  if (program->hsw != NULLHANDLE) RemoveSwitchEntry(program->hsw);
+  return true;
+}
+
+std::optional<PID> ProcessOfProgram(ProgramKind kind, ULONG id) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_programs.find(Key{kind, id});
+  if (it == g_programs.end()) return std::nullopt;
+  return it->second.pid;
+}
+
+bool ShowProgramEntry(PID pid) {
+  std::lock_guard lock(g_mutex);
+  for (auto& [key, program] : g_programs) {
+    if (program.pid != pid) continue;
+    if (program.hsw == NULLHANDLE) program.hsw = AddEntry(key, program);
+    return true;
+  }
+  return false;
+}
+
+bool ForgetProgram(PID pid) {
+  std::optional<Key> key = KeyOfProcess(pid);
+  if (!key) return false;
+  std::optional<Program> program = TakeOut(*key);
+  if (!program) return false;
+  if (program->hsw != NULLHANDLE) RemoveSwitchEntry(program->hsw);
+  return true;
+}
+
+}  // namespace platform::shell

@@ -1,0 +1,50 @@
+// The table of running programs, shared by DosStartSession and WinStartApp:
+// each started program from its start until its end, with its id (a
+// session id or an application handle, each kind from a pool of its own),
+// its window-list entry, and how its end is made known.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/starter.h"
+
+namespace platform::shell {
+
+enum class ProgramKind { kSession, kApp };
+
+// Where the end of a program goes.
+struct EndReport {
+  // A termination element for the queue of this name (a child session).
+  std::optional<std::string> terminationQueue;
+  // WM_APPTERMINATENOTIFY to this window (a child application).
+  HWND notify = NULLHANDLE;
+};
+
+struct ProgramStart {
+  ProgramKind kind = ProgramKind::kSession;
+  std::string title;  // of the window-list entry
+  EndReport report;
+  bool activate = false;  // the entry becomes the active one
+};
+
+// Has the installed back end start the program and enters it in the table.
+// Gives the back end's outcome; `id` is set when a program was started.
+StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start, ULONG& id);
+
+// Ends a program as if it had ended with `resultCode`: reports the end,
+// then removes its window-list entry and frees its id. false when no such
+// program runs.
+bool EndProgram(ProgramKind kind, ULONG id, int resultCode);
+// The process of a running program.
+std::optional<PID> ProcessOfProgram(ProgramKind kind, ULONG id);
+// For a program whose back end delayed its entry: adds the entry now.
+bool ShowProgramEntry(PID pid);
+// Takes the program of process `pid` out of the table without reporting
+// an end; its id is free again and its entry gone.
+bool ForgetProgram(PID pid);
+
+// `title` cut to at most `maxBytes` bytes without splitting a UTF-8 sequence.
+std::string CutTitle(const std::string& title, size_t maxBytes);
+
+}  // namespace platform::shell

@@ -1,0 +1,60 @@
+// The back end that makes started programs run: the host's processes in the
+// programs, a stand-in in tests. DosStartSession and WinStartApp hand it
+// each request and keep what it started in the table of running programs.
+// Installed the way the display is.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "os2.h"
+
+namespace platform::shell {
+
+// One start request as either service received it, and what it asks to run.
+struct StartRequest {
+  // The service's own record: exactly one of the two is set.
+  const STARTDATA* session = nullptr;
+  const PROGDETAILS* details = nullptr;
+  // WinStartApp's other arguments.
+  HWND notify = NULLHANDLE;
+  PCSZ params = nullptr;
+  PVOID reserved = nullptr;
+  ULONG options = 0;
+
+  const char* program = nullptr;
+  const char* parameters = nullptr;   // or null
+  const char* environment = nullptr;  // an environment block, or null
+  // A directory on the drives; null or empty: the current one.
+  const char* startupDir = nullptr;
+};
+
+struct StartOutcome {
+  APIRET error = NO_ERROR;  // not NO_ERROR: nothing was started
+  // The error id WinStartApp sets; none: the one for `error`.
+  std::optional<ERRORID> errorId;
+  // What DosStartSession returns for a program that was started:
+  // NO_ERROR or ERROR_SMG_START_IN_BACKGROUND.
+  APIRET startedCode = NO_ERROR;
+  PID pid = 0;
+  // false: the program's window-list entry comes later (ShowProgramEntry).
+  bool entryNow = true;
+};
+
+class Starter {
+ public:
+  virtual ~Starter() = default;
+  virtual StartOutcome Start(const StartRequest& request) = 0;
+  // Calls `onEnd` once, on any thread, when program `pid` that Start made
+  // has ended, with its result code.
+  virtual void WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) = 0;
+};
+
+// The installed back end: the host's unless another was installed.
+std::shared_ptr<Starter> CurrentStarter();
+// Installs `starter` (nullptr: the host's again). Programs started before
+// keep the back end that started them for their end.
+void InstallStarter(std::shared_ptr<Starter> starter);
+
+}  // namespace platform::shell
