@@ -51,5 +51,14 @@ cmake --build build-32 -j"$(nproc)"
   exit 1
 }
 
+# Under the emulator a child process is a fork inside qemu: a child that
+# runs the 32-bit test program again needs the kernel to run it, and a
+# failed exec of a started program is not reported back through
+# posix_spawn. The tests that need either are left to a native run.
+exclude=()
+if [ -n "$emulator" ]; then
+  exclude=(-E 'QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)\b')
+fi
+
 echo "== 32-bit unit tests"
-cd build-32 && ctest --output-on-failure -j"$(nproc)" -LE e2e
+cd build-32 && ctest --output-on-failure -j"$(nproc)" -LE e2e "${exclude[@]}"
