@@ -52,12 +52,13 @@ cmake --build build-32 -j"$(nproc)"
 }
 
 # Under the emulator a child process is a fork inside qemu: a child that
-# runs the 32-bit test program again needs the kernel to run it, and a
-# failed exec of a started program is not reported back through
-# posix_spawn. The tests that need either are left to a native run.
+# runs the 32-bit test program again (another queue holder, a death test)
+# needs the kernel to run it, and a failed exec of a started program is not
+# reported back through posix_spawn. The tests that need either are left to
+# a native run.
 exclude=()
 if [ -n "$emulator" ]; then
-  exclude=(-E 'QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)\b')
+  exclude=(-E 'QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)')
 fi
 
 echo "== 32-bit unit tests"
