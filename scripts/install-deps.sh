@@ -3,7 +3,7 @@
 # missing. Runs apt-get only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
           googletest tmux clang libclang-rt-dev)
 
 missing=()

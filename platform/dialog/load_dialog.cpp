@@ -1,6 +1,6 @@
 // Loading a dialog from its template: the frame, then each item as a child
 // window in template order, then WM_INITDLG; WinLoadDlg.
-#include <cmath>
+#include <algorithm>
 
 #include "dialog/dialog_manager.h"
 #include "pm/messages.h"
@@ -10,7 +10,11 @@
 namespace platform::dialog {
 namespace {
 
-int Units(double value, double per) { return static_cast<int>(std::lround(value / per)); }
+// Dialog units to cells, rounded to the nearest cell, halves away from zero.
+int Units(int value, int per) {
+  int half = per / 2;
+  return value >= 0 ? (value + half) / per : -((-value + half) / per);
+}
 
 HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
   pm::WindowSpec desc;

@@ -1,6 +1,7 @@
 // WinMessageBox: a small dialog built on the fly (icon, wrapped text, a row
-// of buttons), centred over the desktop and run in its own modal loop. It
-// is owned by the desktop, so every other window stays usable meanwhile.
+// of buttons), centred over the desktop and run in its own modal loop. A box
+// owned by the desktop leaves every other window usable meanwhile; a box
+// owned by a window disables that window's top-level window until it closes.
 // Escape closes a box with Cancel where it has a Cancel button, and with
 // its only button where it has one; otherwise Escape does nothing.
 #include "dialog/message_box.h"
@@ -108,7 +109,7 @@ HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string
   return pm::CreateWindow(desc);
 }
 
-HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) {
+HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, ULONG style) {
   auto buttons = ButtonsFor(style);
   const char* icon = IconFor(style);
   int iconCols = icon != nullptr ? pm::TextColumns(icon) + 1 : 0;
@@ -125,7 +126,7 @@ HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) 
   desc.classAtom = 1;
   desc.proc = BoxProc;
   desc.parent = HWND_DESKTOP;
-  desc.owner = HWND_DESKTOP;
+  desc.owner = owner;
   desc.style = FS_DLGBORDER;
   desc.frameFlags = FCF_TITLEBAR;
   desc.text = caption;
@@ -159,6 +160,15 @@ HWND BuildBox(const std::string& text, const std::string& caption, ULONG style) 
   return box;
 }
 
+// The top-level window that a box owned by `owner` disables while it is up:
+// none for the desktop, or for a window that is disabled already (a box
+// further down owns it, and gives it back).
+pm::Window* WindowToDisable(HWND owner) {
+  if (owner == NULLHANDLE || owner == HWND_DESKTOP) return nullptr;
+  pm::Window* w = pm::FindWindow(pm::TopLevelOf(owner));
+  return w != nullptr && (w->style & WS_DISABLED) == 0 ? w : nullptr;
+}
+
 }  // namespace
 
 std::vector<OpenBox> OpenMessageBoxes() {
@@ -179,14 +189,20 @@ ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ
                              ULONG idWindow, ULONG flStyle) {
   PLATFORM_LOG_CALL("WinMessageBox", hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle);
   using namespace platform;
-  HWND box = dialog::BuildBox(pszText != nullptr ? pszText : "",
+  HWND box = dialog::BuildBox(hwndOwner, pszText != nullptr ? pszText : "",
                               pszCaption != nullptr ? pszCaption : "", flStyle);
   if (box == NULLHANDLE) return MBID_ERROR;
+  HWND disabled = NULLHANDLE;
+  if (pm::Window* w = dialog::WindowToDisable(hwndOwner)) {
+    w->style |= WS_DISABLED;
+    disabled = w->hwnd;
+  }
   pm::ShowWindow(box, true);
   // A box that opens in the middle of the user's typing takes the focus
   // only once the typing pauses.
   pm::ActivateWhenTypingPauses(box, dialog::FirstTabStop(box));
   ULONG result = dialog::RunModal(box, false);
+  if (pm::Window* w = pm::FindWindow(disabled)) w->style &= ~WS_DISABLED;
   pm::DestroyWindow(box);
   return result == DID_ERROR ? MBID_ERROR : result;
 }

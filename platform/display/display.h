@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
 #include "display/input_event.h"
+#include "display/screen.h"
 
 namespace platform {
 
@@ -31,6 +31,15 @@ class Display {
   virtual void ReadInput(std::vector<InputEvent>& out) = 0;
 
   virtual void Bell() = 0;
+
+  // The moment a message loop would block. A scripted display (tests) runs
+  // its next action there (true: one ran) and bounds how long the loop may
+  // wait with nothing to do (milliseconds; -1: for ever); the terminal
+  // has neither.
+  virtual bool RunIdleAction() { return false; }
+  virtual int IdleLimitMillis() const { return -1; }
+  // The loop waited IdleLimitMillis() and nothing came.
+  virtual void IdleLimitReached() {}
 
   // How long the keyboard must rest before the user counts as no longer
   // typing: a window that appears while the user types waits that long for

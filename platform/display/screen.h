@@ -21,12 +21,34 @@ enum class Role : uint8_t {
   WindowList,     // bottom line
   WindowListActive,
   Notice,         // "terminal too small" line
+  Session,        // drawn by a text session's program: colours of its own (Ink)
+};
+
+// The look a text session's program gave a cell: colours as numbers of the
+// 256-colour palette, or 24-bit colours marked by kInkRgb, or the default.
+inline constexpr uint32_t kInkDefault = 0xffffffff;
+inline constexpr uint32_t kInkRgb = 0x01000000;
+enum InkAttribute : uint8_t {
+  kInkBold = 1,
+  kInkUnderline = 2,
+  kInkReverse = 4,
+  kInkItalic = 8,
+  kInkBlink = 16,
+};
+struct Ink {
+  uint32_t fg = kInkDefault;
+  uint32_t bg = kInkDefault;
+  uint8_t attributes = 0;
+  bool operator==(const Ink&) const = default;
 };
 
 struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
   bool mnemonic = false;  // the letter marked by "~"
+  // Role::Session only. A character two columns wide is followed by a cell
+  // whose ch is 0: the right half of that character.
+  Ink ink;
   bool operator==(const Cell&) const = default;
 };
 

@@ -4,9 +4,11 @@
 //   environment  the caller's block, or this process's environment
 //   directory    the caller's host directory (the current drive's current
 //                directory, or a startup directory)
-//   stdin/out/err  the null device
+//   stdin/out/err  the null device, or the caller's terminal device
 //   session      a process session of its own (setsid), so the terminal
-//                of the launcher neither feeds nor signals it
+//                of the launcher neither feeds nor signals it; the session
+//                is made before the descriptors are opened, so a terminal
+//                device becomes its controlling terminal
 //   descriptors  none of ours: everything above 2 is closed
 //   signals      all at their defaults, none blocked
 // posix_spawn reports a failed exec as its result before it returns, so a
@@ -52,11 +54,16 @@ class Attributes {
   posix_spawnattr_t attr_;
 };
 
-int PrepareActions(FileActions& actions, const std::string& directory) {
+int PrepareActions(FileActions& actions, const SpawnRequest& request) {
   posix_spawn_file_actions_t* fa = actions.get();
-  int rc = posix_spawn_file_actions_addchdir_np(fa, directory.c_str());
-  if (rc == 0) rc = posix_spawn_file_actions_addopen(fa, 0, "/dev/null", O_RDONLY, 0);
-  if (rc == 0) rc = posix_spawn_file_actions_addopen(fa, 1, "/dev/null", O_WRONLY, 0);
+  int rc = posix_spawn_file_actions_addchdir_np(fa, request.directory.c_str());
+  if (request.terminal.empty()) {
+    if (rc == 0) rc = posix_spawn_file_actions_addopen(fa, 0, "/dev/null", O_RDONLY, 0);
+    if (rc == 0) rc = posix_spawn_file_actions_addopen(fa, 1, "/dev/null", O_WRONLY, 0);
+  } else {
+    if (rc == 0) rc = posix_spawn_file_actions_addopen(fa, 0, request.terminal.c_str(), O_RDWR, 0);
+    if (rc == 0) rc = posix_spawn_file_actions_adddup2(fa, 0, 1);
+  }
   if (rc == 0) rc = posix_spawn_file_actions_adddup2(fa, 1, 2);
   if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(fa, 3);
   return rc;
@@ -116,7 +123,7 @@ SpawnResult SpawnProgram(const SpawnRequest& request) {
   if (!IsHostDirectory(request.directory)) return {ERROR_PATH_NOT_FOUND, -1};
   FileActions actions;
   Attributes attr;
-  int rc = PrepareActions(actions, request.directory);
+  int rc = PrepareActions(actions, request);
   if (rc == 0) rc = PrepareAttributes(attr);
   if (rc != 0) return {ERROR_NOT_ENOUGH_MEMORY, -1};
 

@@ -17,6 +17,9 @@ struct SpawnRequest {
   bool hasEnvironment = false;         // false: this process's environment
   std::vector<std::string> environment;
   std::string directory;  // host working directory
+  // A terminal device (a pty's program end): the program's controlling
+  // terminal and its standard streams. Empty: the null device.
+  std::string terminal;
 };
 
 struct SpawnResult {

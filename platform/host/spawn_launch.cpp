@@ -7,6 +7,8 @@
 #include "host/spawn_lookup.h"
 #include "os2/errors.h"
 
+extern char** environ;
+
 namespace platform::host {
 
 std::vector<std::string> EnvironmentOfBlock(const char* block) {
@@ -25,7 +27,22 @@ SpawnResult LaunchProgram(const LaunchRequest& request) {
   if (rc != NO_ERROR) return {rc, -1};
   spawn.hasEnvironment = request.environment != nullptr;
   spawn.environment = EnvironmentOfBlock(request.environment);
+  if (!request.terminalType.empty()) {
+    // The launcher's own TERM names the terminal it runs in, not the one
+    // the program gets: without a block the program still gets the
+    // launcher's environment, with TERM in it replaced.
+    if (!spawn.hasEnvironment) {
+      spawn.hasEnvironment = true;
+      for (char** env = environ; *env != nullptr; ++env)
+        if (strncmp(*env, "TERM=", 5) != 0) spawn.environment.emplace_back(*env);
+    }
+    bool hasTerm = false;
+    for (const std::string& entry : spawn.environment)
+      hasTerm = hasTerm || entry.starts_with("TERM=");
+    if (!hasTerm) spawn.environment.push_back("TERM=" + request.terminalType);
+  }
   spawn.directory = request.directory;
+  spawn.terminal = request.terminal;
   return SpawnProgram(spawn);
 }
 

@@ -14,6 +14,10 @@ struct LaunchRequest {
   const char* parameters = nullptr;   // the parameter text, or null
   const char* environment = nullptr;  // an environment block, or null
   std::string directory;              // host working directory
+  std::string terminal;               // a pty's program end, or empty
+  // Set in the environment when the block has no TERM (or there is no
+  // block): the terminal type that the program's terminal offers.
+  std::string terminalType;
 };
 
 // Checks in this order: the parameters (ERROR_INVALID_PARAMETER for an

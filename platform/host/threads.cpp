@@ -7,6 +7,7 @@
 // that run on the thread (the program's stack budget was made for its own
 // frames only), raised to the host's minimum, rounded up to whole pages.
 #include <limits.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -61,7 +62,15 @@ void BlockAsynchronousSignals(sigset_t& set) {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&set, sig);
 }
 
+// The platform's threads allocate little and seldom: they share the main
+// thread's heap instead of each reserving and touching an arena of its own.
+void ShareOneHeap() {
+  static const bool shared = mallopt(M_ARENA_MAX, 1) == 1;
+  (void)shared;
+}
+
 bool StartDetached(StartRecord* record, size_t stackSize) {
+  ShareOneHeap();
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);

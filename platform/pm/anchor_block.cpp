@@ -1,5 +1,6 @@
 // Anchor blocks: WinInitialize and WinTerminate, and each anchor block's
 // last error.
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -30,7 +31,25 @@ ThreadState& CurrentThread() {
   return state;
 }
 
-TID CurrentTid() { return static_cast<TID>(syscall(SYS_gettid)); }
+namespace {
+
+// Every window lookup asks for the calling thread's id, so each thread asks
+// the kernel once. A child of fork() is a new thread that inherits the
+// forking thread's copy, which it forgets.
+thread_local TID t_tid = 0;
+
+void ForgetTidInChild() { t_tid = 0; }
+
+}  // namespace
+
+TID CurrentTid() {
+  if (t_tid == 0) {
+    static const bool registered = pthread_atfork(nullptr, nullptr, ForgetTidInChild) == 0;
+    (void)registered;
+    t_tid = static_cast<TID>(syscall(SYS_gettid));
+  }
+  return t_tid;
+}
 
 void SetLastErrorOfCurrentThread(ERRORID id) {
   HAB hab = CurrentThread().hab;

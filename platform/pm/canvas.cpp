@@ -9,7 +9,17 @@ void Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
   int sy = area_.y + y;
   if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
   if (!clip_.Contains(sx, sy)) return;
-  screen_.At(sx, sy) = Cell{ch, role, mnemonic};
+  screen_.At(sx, sy) = Cell{ch, role, mnemonic, Ink{}};
+}
+
+void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink) {
+  if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return;
+  int sx = area_.x + x;
+  int sy = area_.y + y;
+  if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
+  if (!clip_.Contains(sx, sy)) return;
+  Cell& cell = screen_.At(sx, sy);
+  cell = Cell{ch, Role::Session, false, ink};
 }
 
 void Canvas::Fill(Role role) {

@@ -20,6 +20,8 @@ class Canvas {
   int Height() const { return area_.cy; }
 
   void Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
+  // A cell of a text session, in the colours its program chose.
+  void PutInk(int x, int y, char32_t ch, const Ink& ink);
   void Fill(Role role);
   void FillRow(int y, Role role);
   // Draws a box of lines around the rectangle (x, y, cx, cy).

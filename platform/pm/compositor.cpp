@@ -7,9 +7,11 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "pm/canvas.h"
+#include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -39,6 +41,13 @@ Rect ClientArea(const Window& w) {
 }
 
 void Place(Window& w, int cols, int desktopRows) {
+  if (w.maximised) {
+    int oldCx = w.rect.cx, oldCy = w.rect.cy;
+    w.rect = Rect{0, 0, cols, desktopRows};
+    if (oldCx != cols || oldCy != desktopRows)
+      SendMsg(w.hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cols, desktopRows));
+    return;
+  }
   int x, y;
   if (w.centred) {
     x = (cols - w.rect.cx) / 2;
@@ -67,13 +76,38 @@ void PaintTree(Screen& screen, Window& w, Rect clip) {
     if (Window* k = FindWindow(kid)) PaintTree(screen, *k, inner);
 }
 
+// The windows of `stack` (bottom first, placed) that show at least one cell
+// of the desktop, bottom first. A frame paints every cell of its rectangle,
+// so a window wholly beneath frames above it is left out: of a pile of
+// message boxes only those that show are painted.
+std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& desktop) {
+  std::vector<char> covered(static_cast<size_t>(desktop.cx) * desktop.cy, 0);
+  std::vector<Window*> shown;
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    Window& w = **it;
+    Rect r = Intersect(w.rect, desktop);
+    bool opaque = w.classAtom == 1;
+    bool shows = false;
+    for (int y = r.y; y < r.y + r.cy; ++y) {
+      for (int x = r.x; x < r.x + r.cx; ++x) {
+        char& cell = covered[static_cast<size_t>(y) * desktop.cx + x];
+        shows = shows || cell == 0;
+        if (opaque) cell = 1;
+      }
+    }
+    if (shows) shown.push_back(&w);
+  }
+  std::reverse(shown.begin(), shown.end());
+  return shown;
+}
+
 // The cells that the windows need (the window list's line included), and
 // whether the screen has them.
 bool Fits(int cols, int rows, int& needCols, int& needRows) {
   needCols = needRows = 0;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
-    if (w == nullptr || !IsVisible(hwnd) || w->centred) continue;
+    if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised) continue;
     needCols = std::max(needCols, w->rect.cx);
     needRows = std::max(needRows, w->rect.cy + 1);
   }
@@ -137,12 +171,14 @@ void ComposeNow() {
     PaintNotice(screen, needCols, needRows);
   } else {
     Rect desktop{0, 0, screen.cols, desktopRows};
+    std::vector<Window*> stack;
     for (HWND hwnd : ZOrder()) {
       Window* w = FindWindow(hwnd);
       if (w == nullptr || !IsVisible(hwnd)) continue;
       Place(*w, screen.cols, desktopRows);
-      PaintTree(screen, *w, desktop);
+      stack.push_back(w);
     }
+    for (Window* w : Uncovered(stack, desktop)) PaintTree(screen, *w, desktop);
   }
   PaintWindowList(screen);
   display.Present(screen);

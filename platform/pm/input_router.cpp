@@ -60,6 +60,13 @@ USHORT VirtualKey(Key key) {
   }
 }
 
+// A window under a disabled top-level window (one whose owned message box
+// is up) takes no input.
+bool InputBlocked(HWND hwnd) {
+  Window* top = FindWindow(TopLevelOf(hwnd));
+  return top != nullptr && (top->style & WS_DISABLED) != 0;
+}
+
 bool IsEntryField(HWND hwnd) {
   Window* w = FindWindow(hwnd);
   return w != nullptr && w->classAtom == (reinterpret_cast<uintptr_t>(WC_ENTRYFIELD) & 0xffff);
@@ -92,7 +99,7 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
   NoteKey(IsTyping(ev));
   HWND target = Focus();
   if (target == NULLHANDLE) target = ActiveWindow();
-  if (target == NULLHANDLE) return false;
+  if (target == NULLHANDLE || InputBlocked(target)) return false;
   USHORT flags = 0;
   USHORT ch = 0;
   USHORT vk = VirtualKey(ev.key);
@@ -122,7 +129,7 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
 
 bool ClickMessage(const InputEvent& ev, QMSG& out) {
   HWND target = WindowAt(ev.x, ev.y);
-  if (target == NULLHANDLE) return false;
+  if (target == NULLHANDLE || InputBlocked(target)) return false;
   // A click on another top-level window activates it first.
   HWND top = TopLevelOf(target);
   if (top != ActiveWindow()) Activate(top);

@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "display/display.h"
 #include "os2/winerrors.h"
-#include "pm/idle_hook.h"
+#include "pm/descriptor_watch.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
 #include "pm/system_post.h"
@@ -22,6 +23,10 @@
 namespace platform::pm {
 namespace {
 
+// The platform's own request for RequestActivation; never dispatched.
+// (The platform's private messages lie between 0x0f00 and 0x0fff.)
+constexpr ULONG kActivationRequest = 0x0ff0;
+
 QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   QMSG q{};
   q.hwnd = hwnd;
@@ -31,14 +36,20 @@ QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return q;
 }
 
-// Blocks until the queue or the display has something, or `limitMillis`
-// passes (false).
+// Blocks until the queue, the display or a watched descriptor has
+// something, or `limitMillis` passes (false). The handlers of the watched
+// descriptors that are ready run before it returns.
 bool WaitForWork(int queueFd, int limitMillis) {
-  pollfd fds[2] = {{queueFd, POLLIN, 0}, {CurrentDisplay().WaitFd(), POLLIN, 0}};
-  int nfds = fds[1].fd >= 0 ? 2 : 1;
+  std::vector<pollfd> fds{{queueFd, POLLIN, 0}};
+  int displayFd = CurrentDisplay().WaitFd();
+  if (displayFd >= 0) fds.push_back({displayFd, POLLIN, 0});
+  AppendWatchedDescriptors(fds);
   for (;;) {
-    int n = poll(fds, nfds, limitMillis);
-    if (n > 0) return true;
+    int n = poll(fds.data(), fds.size(), limitMillis);
+    if (n > 0) {
+      RunReadyWatches(fds);
+      return true;
+    }
     if (n == 0) return false;
     if (errno != EINTR) return true;
   }
@@ -78,23 +89,32 @@ bool GetMessage(QMSG& out) {
     if (NextInputMessage(out)) return true;
     ActivateDueWindows();
     ComposeIfDirty();
-    IdleHook* hook = CurrentIdleHook();
-    if (hook != nullptr && hook->RunNextAction()) continue;
-    int limit = hook != nullptr ? hook->IdleLimitMillis() : -1;
+    // An action may install another display: ask afresh each time.
+    if (CurrentDisplay().RunIdleAction()) continue;
+    int limit = CurrentDisplay().IdleLimitMillis();
     // A window waiting for the typing to pause wakes the loop at its turn.
     int turn = MillisUntilNextActivation();
     bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
     if (forTurn) limit = turn;
     if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
-    if (hook != nullptr) hook->IdleLimitReached();
+    CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
   }
 }
 
+bool RequestActivation(HWND hwnd) {
+  return PostSystemMsg(hwnd, kActivationRequest, nullptr, nullptr);
+}
+
 MRESULT DispatchMessage(const QMSG& msg) {
   Window* w = FindWindow(msg.hwnd);
   if (w == nullptr || w->proc == nullptr) return nullptr;
+  if (msg.msg == kActivationRequest) {
+    ShowWindow(msg.hwnd, true);
+    Activate(msg.hwnd);
+    return nullptr;
+  }
   auto& thread = CurrentThread();
   std::string saved = thread.keyText;
   thread.keyText = msg.reserved == kFromInput ? TakeInputKeyText() : std::string();
@@ -108,6 +128,7 @@ int PumpMessages() {
   auto queue = CurrentThread().queue;
   if (!queue) return 0;
   int count = 0;
+  RunReadyWatchesNow();
   QMSG msg;
   while (queue->Take(msg) || NextInputMessage(msg)) {
     if (msg.msg != WM_QUIT) DispatchMessage(msg);

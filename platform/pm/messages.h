@@ -16,6 +16,11 @@ MRESULT DispatchMessage(const QMSG& msg);
 // blocking. Returns how many it dispatched.
 int PumpMessages();
 
+// From any thread: the top-level window `hwnd` is to become the active one
+// with the focus (the window list switched to it). Carried out by the
+// window's own thread when it takes the request from its queue.
+bool RequestActivation(HWND hwnd);
+
 // Marks a QMSG that came from the display's input.
 inline constexpr ULONG kFromInput = 0x4b455901;
 

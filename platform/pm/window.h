@@ -56,6 +56,8 @@ struct Window {
   int anchorX = 0;
   int anchorBottom = 0;
   bool centred = false;
+  // Fills the whole desktop, whatever its size; WM_SIZE tells it a change.
+  bool maximised = false;
   bool isMessageBox = false;
   bool destroying = false;
 };

@@ -122,6 +122,14 @@ void BringToTop(HWND top) {
   Invalidate();
 }
 
+void SendToBottom(HWND top) {
+  auto it = std::find(g_zorder.begin(), g_zorder.end(), top);
+  if (it == g_zorder.end()) return;
+  g_zorder.erase(it);
+  g_zorder.insert(g_zorder.begin(), top);
+  Invalidate();
+}
+
 void ActivateNext() {
   // The bottom-most visible window comes to the top: repeated, this walks
   // through all of them.

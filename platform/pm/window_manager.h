@@ -30,6 +30,8 @@ void Activate(HWND topLevel);
 HWND ActiveWindow();
 // Puts a top-level window on top of the others without activating it.
 void BringToTop(HWND topLevel);
+// Puts a top-level window beneath all the others.
+void SendToBottom(HWND topLevel);
 // Activates the next visible top-level window (F6).
 void ActivateNext();
 // Top-level windows of the calling thread, bottom first.

@@ -1,14 +1,23 @@
 // Starting programs as host processes: the program looked up, its
 // arguments split, its environment block and directory applied, then the
-// spawn; the reaper reports its end.
+// spawn; the reaper reports its end. A text session's program runs on a
+// pty of its own, shown in a session window; when it ends, the window
+// closes before the end is reported.
 #include "shell/host_starter.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
 #include <mutex>
 #include <string>
 
 #include "host/drives.h"
+#include "host/pty.h"
 #include "host/reaper.h"
 #include "host/spawn_launch.h"
+#include "sessions/session_window.h"
+#include "sessions/terminal_emulator.h"
 
 namespace platform::shell {
 namespace {
@@ -27,7 +36,35 @@ APIRET HostDirectoryOf(const char* startupDir, std::string& hostPath) {
 std::mutex g_mutex;
 std::shared_ptr<Starter> g_installed;
 
+// True for the session types and program categories of text programs
+// (windowed or full screen, OS/2 or DOS): they get a terminal.
+bool IsTextSession(const StartRequest& request) {
+  int type = -1;
+  if (request.session != nullptr) type = request.session->SessionType;
+  if (request.details != nullptr) type = static_cast<int>(request.details->progt.progc);
+  switch (type) {
+    case SSF_TYPE_FULLSCREEN:     // PROG_FULLSCREEN
+    case SSF_TYPE_WINDOWABLEVIO:  // PROG_WINDOWABLEVIO
+    case SSF_TYPE_VDM:            // PROG_VDM
+    case SSF_TYPE_WINDOWEDVDM:    // PROG_WINDOWEDVDM
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AsksForForeground(const StartRequest& request) {
+  if (request.session != nullptr) return request.session->FgBg == SSF_FGBG_FORE;
+  return request.details != nullptr && request.details->swpInitial.hwndInsertBehind == HWND_TOP;
+}
+
+std::string TitleOf(const StartRequest& request) {
+  return request.program != nullptr ? request.program : "";
+}
+
 }  // namespace
+
+HostStarter::~HostStarter() = default;
 
 StartOutcome HostStarter::Start(const StartRequest& request) {
   StartOutcome outcome;
@@ -37,14 +74,52 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   launch.environment = request.environment;
   outcome.error = HostDirectoryOf(request.startupDir, launch.directory);
   if (outcome.error != NO_ERROR) return outcome;
+  // A text session needs a thread that shows its window and reads its
+  // pty: the calling thread's message loop. Without one it starts
+  // detached, as every other type does.
+  host::PtyPair pty;
+  int cols = 0, rows = 0;
+  bool text = IsTextSession(request) && sessions::CanShowSessions();
+  if (text) {
+    sessions::NewSessionSize(cols, rows);
+    if (!host::OpenPty(cols, rows, pty)) {
+      outcome.error = host::ErrorOfSpawnErrno(errno);
+      return outcome;
+    }
+    launch.terminal = pty.slavePath;
+    launch.terminalType = sessions::kTerminalType;
+  }
   host::SpawnResult spawned = host::LaunchProgram(launch);
   outcome.error = spawned.error;
-  if (outcome.error == NO_ERROR) outcome.pid = static_cast<PID>(spawned.pid);
+  if (outcome.error != NO_ERROR) {
+    if (pty.master >= 0) close(pty.master);
+    return outcome;
+  }
+  outcome.pid = static_cast<PID>(spawned.pid);
+  if (text) {
+    outcome.window = sessions::OpenSessionWindow(TitleOf(request), pty.master, cols, rows,
+                                                 AsksForForeground(request));
+    if (outcome.window == NULLHANDLE) close(pty.master);  // the program's terminal hangs up
+    std::lock_guard lock(windowsMutex_);
+    windows_[outcome.pid] = outcome.window;
+  }
   return outcome;
 }
 
 void HostStarter::WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) {
-  host::WatchChild(static_cast<pid_t>(pid), std::move(onEnd));
+  HWND window = NULLHANDLE;
+  {
+    std::lock_guard lock(windowsMutex_);
+    auto it = windows_.find(pid);
+    if (it != windows_.end()) {
+      window = it->second;
+      windows_.erase(it);
+    }
+  }
+  host::WatchChild(static_cast<pid_t>(pid), [window, onEnd = std::move(onEnd)](int resultCode) {
+    if (window != NULLHANDLE) sessions::PostSessionEnded(window);
+    onEnd(resultCode);
+  });
 }
 
 std::shared_ptr<Starter> CurrentStarter() {

@@ -39,6 +39,7 @@ class IdPool {
 
 struct Program {
   PID pid = 0;
+  HWND window = NULLHANDLE;
   std::string title;
   EndReport report;
   bool activate = false;
@@ -57,7 +58,7 @@ IdPool& PoolOf(ProgramKind kind) { return g_pools[kind == ProgramKind::kSession 
 HSWITCH AddEntry(const Key& key, const Program& program) {
   SWCNTRL entry;
   memset(&entry, 0, sizeof entry);
-  entry.hwnd = NULLHANDLE;
+  entry.hwnd = program.window;
   entry.idProcess = program.pid;
   entry.idSession = key.first == ProgramKind::kSession ? key.second : 0;
   entry.uchVisibility = SWL_VISIBLE;
@@ -112,6 +113,7 @@ StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start
   if (outcome.error != NO_ERROR) return outcome;
   Program program;
   program.pid = outcome.pid;
+  program.window = outcome.window;
   program.title = start.title;
   program.report = start.report;
   program.activate = start.activate;

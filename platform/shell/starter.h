@@ -40,6 +40,8 @@ struct StartOutcome {
   PID pid = 0;
   // false: the program's window-list entry comes later (ShowProgramEntry).
   bool entryNow = true;
+  // The window the program runs in (a text session's), or NULLHANDLE.
+  HWND window = NULLHANDLE;
 };
 
 class Starter {

@@ -9,6 +9,7 @@
 #include "os2/winerrors.h"
 #include "pm/compositor.h"
 #include "pm/last_error.h"
+#include "pm/messages.h"
 #include "shell/switch_entries.h"
 #include "shell/switch_list_line.h"
 #include "trace/call_trace.h"
@@ -77,11 +78,16 @@ bool RemoveSwitchEntry(HSWITCH hsw) {
 }
 
 bool ActivateSwitchEntry(HSWITCH hsw) {
+  HWND window;
   {
     std::lock_guard lock(g_mutex);
-    if (Find(hsw) == nullptr) return false;
+    Entry* entry = Find(hsw);
+    if (entry == nullptr) return false;
     g_active = hsw;
+    window = entry->control.hwnd;
   }
+  // The entry's window comes to the front with the focus.
+  if (window != NULLHANDLE) platform::pm::RequestActivation(window);
   platform::pm::RequestRedraw();
   return true;
 }

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "dialog/message_box.h"
-#include "display/headless_display.h"
 #include "pm/canvas.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
 #include "shell/switch_list_line.h"
+#include "testing/headless_display.h"
 
 namespace platform::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,30 +25,33 @@ class CallSink {
 void InstallCallSink(CallSink* sink);
 CallSink* CurrentCallSink();
 
+// Formatted with snprintf, not a string stream: the programs then carry
+// none of the stream and locale machinery that a stream would link in.
 template <class T>
 std::string FormatCallArg(const T& value) {
-  std::ostringstream out;
+  char text[48];
   if constexpr (std::is_same_v<T, std::nullptr_t>) {
-    out << "NULL";
+    return "NULL";
   } else if constexpr (std::is_convertible_v<T, const char*>) {
     const char* s = value;
-    if (s == nullptr)
-      out << "NULL";
-    else
-      out << '"' << s << '"';
+    return s == nullptr ? std::string("NULL") : '"' + std::string(s) + '"';
   } else if constexpr (std::is_pointer_v<T>) {
-    if (value == nullptr)
-      out << "NULL";
-    else
-      out << "0x" << std::hex << reinterpret_cast<uintptr_t>(value);
+    if (value == nullptr) return "NULL";
+    std::snprintf(text, sizeof text, "0x%jx",
+                  static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(value)));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    out << '"' << value << '"';
-  } else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
-    out << static_cast<int>(value);
+    return '"' + value + '"';
+  } else if constexpr (std::is_enum_v<T>) {
+    return FormatCallArg(static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    std::snprintf(text, sizeof text, "%jd", static_cast<intmax_t>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    std::snprintf(text, sizeof text, "%ju", static_cast<uintmax_t>(value));
   } else {
-    out << value;
+    static_assert(std::is_floating_point_v<T>, "no text for this kind of argument");
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   }
-  return out.str();
+  return text;
 }
 
 template <class... A>

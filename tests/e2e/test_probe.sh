@@ -32,7 +32,9 @@ fill() {
   e2e_type "$3"
   e2e_keys Tab
   e2e_type "$4"
-  e2e_click_text "OS/2 Window"
+  # Started detached: a text session's program would get a terminal (and
+  # TERM), and would lose it when the launcher ends.
+  e2e_click_text "Presentation Manager"
 }
 
 e2e_start "$program"

@@ -8,13 +8,22 @@
 //   QUINTREL_PROBE_SLEEP_MS  milliseconds to sleep after the report (0)
 //   QUINTREL_PROBE_SIGNAL    a signal number to raise at the end
 //   QUINTREL_PROBE_EXIT      the exit code otherwise (0)
+//   QUINTREL_PROBE_SCREEN    when set: first writes this text to its
+//                            standard output (\e stands for Escape), then
+//                            reads its standard input, raw, until a "q",
+//                            and only then writes the report
 //
 // The report has one item a line: cwd=, argc=, arg<i>=, env= (one a
 // string), fd= (one an open descriptor), stdin=, stdout=, stderr= (what
-// each leads to), pid=, sid=. It is written to a temporary name and then
+// each leads to), pid=, sid=, ctty= (1 when it has a controlling
+// terminal), size= (columns x rows of that terminal), keys= (what it read,
+// in hexadecimal). It is written to a temporary name and then
 // renamed, so a reader never sees half a report.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,7 +63,46 @@ long Setting(const char* name, long fallback) {
   return text != nullptr && text[0] != '\0' ? strtol(text, nullptr, 10) : fallback;
 }
 
-std::string Report(int argc, char** argv) {
+// Writes the screen text, then reads keys until a "q"; gives what it read.
+std::string ScreenAndKeys(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '\\' && p[1] == 'e') {
+      out += '\x1b';
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  termios saved;
+  bool raw = tcgetattr(0, &saved) == 0;
+  if (raw) {
+    termios mode = saved;
+    cfmakeraw(&mode);
+    tcsetattr(0, TCSANOW, &mode);
+  }
+  [[maybe_unused]] ssize_t put = write(1, out.data(), out.size());
+  std::string keys;
+  char ch;
+  while (read(0, &ch, 1) == 1) {
+    keys += ch;
+    if (ch == 'q') break;
+  }
+  if (raw) tcsetattr(0, TCSANOW, &saved);
+  return keys;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    snprintf(digits, sizeof digits, "%02x", c);
+    out += digits;
+  }
+  return out;
+}
+
+std::string Report(int argc, char** argv, const std::string& keys) {
   std::string out;
   char* cwd = getcwd(nullptr, 0);
   out += "cwd=" + std::string(cwd ? cwd : "") + "\n";
@@ -68,6 +116,13 @@ std::string Report(int argc, char** argv) {
   out += "stderr=" + LinkTarget("/proc/self/fd/2") + "\n";
   out += "pid=" + std::to_string(getpid()) + "\n";
   out += "sid=" + std::to_string(getsid(0)) + "\n";
+  int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
+  out += std::string("ctty=") + (tty >= 0 ? "1" : "0") + "\n";
+  if (tty >= 0) close(tty);
+  winsize size = {};
+  if (ioctl(0, TIOCGWINSZ, &size) == 0)
+    out += "size=" + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + "\n";
+  out += "keys=" + Hex(keys) + "\n";
   return out;
 }
 
@@ -84,8 +139,10 @@ bool WriteReport(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const char* reportPath = getenv("QUINTREL_PROBE_REPORT");
+  const char* screen = getenv("QUINTREL_PROBE_SCREEN");
+  std::string keys = screen != nullptr ? ScreenAndKeys(screen) : std::string();
   WriteReport(reportPath != nullptr && reportPath[0] != '\0' ? reportPath : "probe-report.txt",
-              Report(argc, argv));
+              Report(argc, argv, keys));
   long sleepMs = Setting("QUINTREL_PROBE_SLEEP_MS", 0);
   if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
   long signalNumber = Setting("QUINTREL_PROBE_SIGNAL", 0);

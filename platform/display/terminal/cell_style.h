@@ -23,7 +23,7 @@ class CellStyles {
   CellStyle ForCell(const Cell& cell) const;
 
  private:
-  static constexpr int kRoles = static_cast<int>(Role::Notice) + 1;
+  static constexpr int kRoles = static_cast<int>(Role::Session) + 1;
   CellStyle styles_[kRoles];
 };
 

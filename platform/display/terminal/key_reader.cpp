@@ -65,6 +65,12 @@ void TranslateChar(uint32_t ch, bool alt, std::vector<InputEvent>& out) {
       AppendKey(out, Key::Escape, alt);
       return;
   }
+  // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
+  if ((ch >= 0x01 && ch <= 0x1a) || (ch >= 0x1c && ch <= 0x1f)) {
+    AppendChar(out, ch >= 0x1c ? ch + 0x40 : ch + 0x60, alt);
+    out.back().ctrl = true;
+    return;
+  }
   if (IsPrintable(ch)) AppendChar(out, ch, alt);
 }
 

@@ -33,6 +33,8 @@ RoleLook ColourLook(Role role) {
       return {Red, White, kBold};
     case Role::Notice:
       return {White, Red, kBold};
+    case Role::Session:
+      return {White, Black, kPlain};
   }
   return {};
 }
@@ -59,6 +61,8 @@ RoleLook PlainLook(Role role) {
       return {Default, Default, kBold};
     case Role::Notice:
       return {Default, Default, kReverse | kBold};
+    case Role::Session:
+      return {Default, Default, kPlain};
   }
   return {};
 }

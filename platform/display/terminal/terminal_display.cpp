@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 
 #include "display/terminal/curses_keys.h"
+#include "display/terminal/ink_style.h"
 #include "display/terminal/key_reader.h"
 #include "display/terminal/line_drawing.h"
 #include "display/terminal/terminal_signals.h"
@@ -75,10 +77,26 @@ int TerminalDisplay::Columns() const { return open_ ? COLS : shown_.cols; }
 int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.rows; }
 
 void TerminalDisplay::DrawCell(int x, int y, const Cell& cell) {
+  if (cell.role == Role::Session) return DrawSessionCell(x, y, cell);
   wchar_t text[2] = {CellGlyph(cell.ch, connection_.utf8), L'\0'};
   CellStyle style = styles_.ForCell(cell);
   cchar_t glyph;
   setcchar(&glyph, text, style.attributes, style.pair, nullptr);
+  mvwadd_wch(stdscr, y, x, &glyph);
+}
+
+// A cell of a text session: its own colours, and a character two columns
+// wide drawn whole (the cell after it, its right half, draws nothing).
+void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell) {
+  if (cell.ch == 0) return;
+  bool wide = connection_.utf8 && cell.ch > 0x7f && cell.ch <= 0x10ffff &&
+              wcwidth(static_cast<wchar_t>(cell.ch)) == 2 && x + 1 < COLS;
+  wchar_t text[2] = {wide ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, connection_.utf8),
+                     L'\0'};
+  InkLook look = LookOfInk(cell.ink, connection_.colour);
+  int pair = look.pair;
+  cchar_t glyph;
+  setcchar(&glyph, text, look.attributes, 0, &pair);
   mvwadd_wch(stdscr, y, x, &glyph);
 }
 

@@ -31,6 +31,7 @@ class TerminalDisplay final : public Display {
   TerminalDisplay() = default;
   bool Start(std::string& error);
   void DrawCell(int x, int y, const Cell& cell);
+  void DrawSessionCell(int x, int y, const Cell& cell);
   void PlaceCaret(const Screen& screen);
   bool NoticeResize();
   bool HungUp() const;

@@ -149,6 +149,11 @@ bool OpenTerminal(TerminalConnection& connection, std::string& error) {
     return false;
   }
   SetModes(connection);
+  // Until its screen has once been left and resumed, ncurses sends every
+  // cursor movement out in a write of its own; leaving and resuming before
+  // anything is drawn makes each update go out in one write.
+  endwin();
+  doupdate();
   return true;
 }
 

@@ -36,6 +36,7 @@
 #define WM_DESTROY 0x0002
 #define WM_ENABLE 0x0004
 #define WM_SHOW 0x0005
+#define WM_SIZE 0x0007
 #define WM_SETFOCUS 0x000f
 #define WM_COMMAND 0x0020
 #define WM_CONTROL 0x0030

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
-#include "display/headless_display.h"
 #include "headless_session.h"
 #include "pm/window.h"
+#include "testing/headless_display.h"
 
 namespace {
 
@@ -176,6 +176,34 @@ TEST_F(NestedBoxes, ABoxOpensOnTopOfABoxAndFocusReturnsDownTheStack) {
   EXPECT_EQ(g_results, want);
 }
 
+// Windows wholly beneath others are left out when the screen is composed:
+// what still shows of a covered window is painted, and a box comes back
+// when the box above it closes.
+TEST_F(NestedBoxes, WhatShowsOfEachWindowIsPaintedAsTheStackChanges) {
+  auto shown = [](std::string_view text) { return ht::FindOnScreen(text).first >= 0; };
+  ht::Script([] { ht::PressChar("r", true); });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("first"));
+    WinPostMsg(dlg, WM_USER, 0, 0);
+  });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("second"));
+    EXPECT_TRUE(shown("QUINTREL")) << "the dialog's title, beside the boxes";
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([&] {
+    EXPECT_TRUE(shown("first"));
+    EXPECT_FALSE(shown("second"));
+    ht::PressKey(Key::Enter);
+  });
+  ht::Script([&] {
+    EXPECT_FALSE(shown("first"));
+    EXPECT_TRUE(shown("Program"));
+    ht::PressChar("e", true);
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), 1u);
+}
+
 TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
   HWND box = NULLHANDLE;
   ht::Script([] { ht::PressChar("r", true); });
@@ -304,6 +332,53 @@ TEST_F(NestedBoxes, BoxesClosedOutOfOrderReturnAsTheNestingUnwinds) {
   std::vector<std::pair<std::string, ULONG>> want{{"two", MBID_ENTER}, {"one", MBID_ENTER}};
   EXPECT_EQ(g_results, want);
 }
+
+// Whose box it is decides whether the dialog under it can be used: a box
+// owned by the desktop leaves it usable; a box owned by the dialog (or one
+// of its controls) keeps clicks and keys from it until the box closes.
+struct OwnerCase {
+  const char* name;
+  bool ownedByDialog;
+};
+
+class BoxOwner : public MessageBox, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(BoxOwner, DecidesWhetherTheDialogTakesInputWhileTheBoxIsUp) {
+  HWND dlg = headless::LoadLauncherDialog();
+  ASSERT_NE(dlg, NULLHANDLE);
+  HWND owner = GetParam().ownedByDialog ? WinWindowFromID(dlg, 601) : HWND_DESKTOP;
+  HWND field = WinWindowFromID(dlg, 602);
+  ht::Script([&] {
+    headless::ClickOn(field);
+    ht::TypeText("abc");
+  });
+  ht::Script([&] {
+    CHAR text[16];
+    WinQueryDlgItemText(dlg, 602, sizeof text, text);
+    if (GetParam().ownedByDialog) {
+      EXPECT_STREQ(text, "");
+      EXPECT_EQ(ht::ActiveWindow(), ht::OpenMessageBoxes().at(0).hwnd);
+    } else {
+      EXPECT_STREQ(text, "abc");
+      ht::PressKey(Key::F6);  // back to the box
+    }
+    ht::PressKey(Key::Enter);
+  });
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner, "text", "", 0, MB_ENTER),
+            static_cast<ULONG>(MBID_ENTER));
+  // Once the box is gone the dialog takes input again (the click puts the
+  // cursor at the start of the field).
+  headless::ClickOn(field);
+  ht::TypeText("x");
+  ht::PumpMessages();
+  CHAR text[16];
+  WinQueryDlgItemText(dlg, 602, sizeof text, text);
+  EXPECT_EQ(std::string(text), GetParam().ownedByDialog ? "x" : "xabc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, BoxOwner,
+                         ::testing::Values(OwnerCase{"Desktop", false}, OwnerCase{"Dialog", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBox, AScriptThatRunsOutEndsTheLoopInsteadOfHanging) {
   platform::testing::InstallHeadlessDisplay(80, 24, 200);

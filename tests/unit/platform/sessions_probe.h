@@ -30,6 +30,9 @@ struct ProbeReport {
   std::string stdinTarget, stdoutTarget, stderrTarget;
   long pid = 0;
   long sid = 0;
+  bool ctty = false;
+  std::string size;  // columns x rows of its terminal
+  std::string keys;  // what it read, in hexadecimal
 };
 
 inline ProbeReport ParseReport(const fs::path& path) {
@@ -58,6 +61,12 @@ inline ProbeReport ParseReport(const fs::path& path) {
       report.pid = std::stol(value);
     else if (key == "sid")
       report.sid = std::stol(value);
+    else if (key == "ctty")
+      report.ctty = value == "1";
+    else if (key == "size")
+      report.size = value;
+    else if (key == "keys")
+      report.keys = value;
   }
   return report;
 }

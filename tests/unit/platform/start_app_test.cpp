@@ -169,6 +169,7 @@ TEST_F(StartApp, ProbeReceivesItsArgumentsAndExactlyTheBlock) {
   std::string block = Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "LIST=a,b"});
   int leaky = open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
   PROGDETAILS details = Details(kProbe);
+  details.progt.progc = PROG_PM;  // started detached, on the null device
   details.pszParameters = const_cast<PSZ>("a \"b c\" C:\\X.EXE");
   details.pszEnvironment = block.data();
   HAPP happ = Start(details, SAF_INSTALLEDCMDLINE, "ignored");

@@ -220,6 +220,85 @@ TEST_F(DosStart, ForegroundYesSwitchesToTheNewProgramAndNoDoesNotAsk) {
   }
 }
 
+// D: holds a directory of the same path as the launcher's own on C:, so a
+// directory set back while D: is still the current drive would land on D:
+// and leave C: where the start put it.
+TEST_F(DosStart, TheDriveIsSetBackBeforeTheDirectory) {
+  namespace fs = std::filesystem;
+  fs::path apps = tmp_.path() / "apps";
+  fs::create_directories(tmp_.path() / "d" / apps.relative_path());
+  platform::testing::TakeCallLog();
+  Texts t("prog", "", "D:\\WORK", "");
+  EXPECT_NE(StartWithDosStartSession(t.program, t.params, t.dir, t.env, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CurrentDisk(), 3u);
+  EXPECT_EQ(CurrentDir(3), AppsQueried());
+  EXPECT_EQ(CurrentDir(4), "WORK") << "D: keeps the startup directory";
+  auto log = platform::testing::TakeCallLog();
+  auto restore = CallsNamed(log, {"DosSetDefaultDisk", "DosSetCurrentDir"});
+  ASSERT_EQ(restore.size(), 4u);
+  EXPECT_EQ(restore[2], "DosSetDefaultDisk(3)");
+  EXPECT_EQ(restore[3], "DosSetCurrentDir(\"\\" + AppsQueried() + "\")");
+}
+
+// A current directory too long for the starter's buffer cannot be read;
+// nothing is set back in its place, so the launcher stays where it was.
+TEST_F(DosStart, ACurrentDirectoryThatCannotBeReadIsNotSetBack) {
+  namespace fs = std::filesystem;
+  fs::path deep = tmp_.path();
+  while (deep.string().size() < 300) deep /= "a-rather-long-folder-name";
+  fs::create_directories(deep);
+  std::string deepC = OnDriveC(deep);
+  ASSERT_EQ(DosSetCurrentDir(deepC.c_str()), NO_ERROR);
+  platform::testing::TakeCallLog();
+  Texts t("prog", "", "D:\\WORK", "");
+  EXPECT_NE(StartWithDosStartSession(t.program, t.params, t.dir, t.env, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CurrentDisk(), 3u);
+  char buf[400] = {};
+  ULONG cb = sizeof buf;
+  ASSERT_EQ(DosQueryCurrentDir(3, reinterpret_cast<PBYTE>(buf), &cb), NO_ERROR);
+  EXPECT_EQ(std::string(buf), deepC.substr(3)) << "C: stays in its long directory";
+  auto log = platform::testing::TakeCallLog();
+  EXPECT_EQ(CallsNamed(log, {"DosSetCurrentDir"}),
+            std::vector<std::string>{"DosSetCurrentDir(\"\\WORK\")"})
+      << "only the startup directory is set";
+}
+
+// The starter asks the window list for the new program's entry, 300 ms
+// apart, as long as it has none: it switches once the entry comes, and
+// gives up after its tries when it never does.
+struct WaitCase {
+  const char* name;
+  int entryAfterSleeps;  // -1: never
+  long queries;
+  long sleeps;
+  bool switched;
+};
+
+TEST_F(DosStart, TheForegroundSwitchWaitsForTheEntryAndGivesUp) {
+  for (const WaitCase& c :
+       {WaitCase{"at once", 0, 1, 0, true}, WaitCase{"after two waits", 2, 3, 2, true},
+        WaitCase{"never", -1, 7, 6, false}}) {
+    SCOPED_TRACE(c.name);
+    platform::testing::SetWindowListEntryDelayed(c.entryAfterSleeps != 0);
+    int sleeps = 0;
+    platform::testing::ObserveCalls([&](const platform::testing::CallRecord& call) {
+      if (call.name == "DosSleep" && ++sleeps == c.entryAfterSleeps)
+        platform::testing::ShowDelayedEntries();
+    });
+    platform::testing::TakeCallLog();
+    Texts t("prog", "", "", "");
+    EXPECT_NE(StartWithDosStartSession(t.program, t.params, t.dir, t.env, 0, 1, nullptr), 0u);
+    platform::testing::ObserveCalls(nullptr);
+    auto log = platform::testing::TakeCallLog();
+    auto names = NamesOf(log);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "WinQuerySwitchHandle"), c.queries);
+    EXPECT_EQ(CallsNamed(log, {"DosSleep"}),
+              std::vector<std::string>(static_cast<size_t>(c.sleeps), "DosSleep(300)"));
+    EXPECT_EQ(Called(log, "WinSwitchToProgram"), c.switched);
+    EXPECT_FALSE(Called(log, "WinMessageBox"));
+  }
+}
+
 struct FailureCase {
   APIRET rc;
   const char* text;

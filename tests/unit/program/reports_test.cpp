@@ -185,6 +185,36 @@ TEST_F(Reports, ReportWhileAStartersErrorBoxIsUpOpensOnTopAndHarmsNeither) {
   EXPECT_TRUE(OpenMessageBoxes().empty());
 }
 
+// The report box is owned by the desktop: while it is up the dialog still
+// takes clicks and typing, and "~Run" still starts.
+TEST_F(Reports, TheDialogTakesInputWhileAReportIsUp) {
+  platform::testing::SetStartDryRun(true);
+  Command(dlg_, DID_CANCEL);
+  CheckButton(DID_TYPE_OS2WINDOW);
+  WinPostMsg(dlg_, WM_APPTERMINATENOTIFY, MPFROMLONG(5), MPFROMLONG(3));
+  Script([&] {
+    ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+    headless::ClickOn(WinWindowFromID(dlg_, DID_PROGRAM));
+    platform::testing::TypeText("prog");
+    PressChar("r", /*alt=*/true);
+  });
+  Script([&] {
+    EXPECT_EQ(ItemText(dlg_, DID_PROGRAM), "prog");
+    auto start = platform::testing::LastSessionStartRequest();
+    ASSERT_TRUE(start.has_value()) << "~Run started nothing while the report was up";
+    EXPECT_EQ(start->pgmName, "prog");
+    ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+    EXPECT_EQ(OpenMessageBoxes()[0].text, Report(5, 3));
+    PressKey(Key::F6);  // back to the report
+    PressKey(Key::Enter);
+  });
+  Script([&] {
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    PressChar("e", /*alt=*/true);
+  });
+  EXPECT_EQ(WinProcessDlg(dlg_), 1u);
+}
+
 // A second copy of quintrel finds the queue name taken: it opens as usual
 // and still reports its WinStartApp starts.
 TEST(SecondCopy, OpensWithoutAnErrorAndReportsWinStartAppStarts) {

@@ -1,5 +1,5 @@
 // The headless display.
-#include "display/headless_display.h"
+#include "testing/headless_display.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -28,12 +28,11 @@ void Clear(int fd) {
 HeadlessDisplay::HeadlessDisplay(int cols, int rows)
     : cols_(cols), rows_(rows), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   g_current = this;
-  pm::SetIdleHook(this);
 }
 
 HeadlessDisplay::~HeadlessDisplay() {
   HeadlessDisplay* self = this;
-  if (g_current.compare_exchange_strong(self, nullptr)) pm::SetIdleHook(nullptr);
+  g_current.compare_exchange_strong(self, nullptr);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
@@ -77,7 +76,7 @@ void HeadlessDisplay::SetTypingPause(int millis) {
   typingPauseMillis_ = millis;
 }
 
-bool HeadlessDisplay::RunNextAction() {
+bool HeadlessDisplay::RunIdleAction() {
   std::function<void()> action;
   {
     std::lock_guard lock(mutex_);

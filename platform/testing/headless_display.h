@@ -8,11 +8,10 @@
 #include <mutex>
 
 #include "display/display.h"
-#include "pm/idle_hook.h"
 
 namespace platform {
 
-class HeadlessDisplay : public Display, public pm::IdleHook {
+class HeadlessDisplay : public Display {
  public:
   HeadlessDisplay(int cols, int rows);
   ~HeadlessDisplay() override;
@@ -26,7 +25,7 @@ class HeadlessDisplay : public Display, public pm::IdleHook {
   int TypingPauseMillis() const override;
   void Shutdown() override {}
 
-  bool RunNextAction() override;
+  bool RunIdleAction() override;
   int IdleLimitMillis() const override;
   void IdleLimitReached() override;
 

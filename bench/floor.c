@@ -1,0 +1,54 @@
+/* The process floors the launcher is measured against, with the same
+ * started program (stamp):
+ *   spawn: CLOCK_MONOTONIC before posix_spawn -> the child's main;
+ *   exit:  the child's last moment before _exit -> waitpid returns.
+ * Prints one line "spawn_ns exit_ns" per round.
+ *   floor STAMP FILE ROUNDS */
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+static long long now_ns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+/* The last "what" line's time in the stamp file. */
+static long long stamp_of(const char *file, const char *what) {
+  FILE *f = fopen(file, "r");
+  if (f == NULL) return -1;
+  char tag[16];
+  long pid;
+  long long ns, found = -1;
+  while (fscanf(f, "%15s %ld %lld", tag, &pid, &ns) == 3)
+    if (strcmp(tag, what) == 0) found = ns;
+  fclose(f);
+  return found;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: floor STAMP FILE ROUNDS\n");
+    return 2;
+  }
+  int rounds = atoi(argv[3]);
+  for (int i = 0; i < rounds; i++) {
+    unlink(argv[2]);
+    char *args[] = {argv[1], argv[2], NULL};
+    pid_t pid;
+    long long before = now_ns();
+    if (posix_spawn(&pid, argv[1], NULL, NULL, args, environ) != 0) return 1;
+    int status;
+    if (waitpid(pid, &status, 0) != pid) return 1;
+    long long reaped = now_ns();
+    printf("%lld %lld\n", stamp_of(argv[2], "main") - before, reaped - stamp_of(argv[2], "exit"));
+  }
+  return 0;
+}

@@ -1,0 +1,202 @@
+// The session window: a frame (the frame control paints its border and
+// title) with one client window that paints the emulator's cells and the
+// cursor, and turns WM_CHAR into the program's keys.
+#include "sessions/session_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "display/display.h"
+#include "pm/canvas.h"
+#include "pm/input_router.h"
+#include "pm/messages.h"
+#include "pm/system_post.h"
+#include "pm/thread_state.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+#include "sessions/text_session.h"
+
+namespace platform::sessions {
+namespace {
+
+// The platform's own message to a session's frame: its program ended.
+constexpr ULONG WM_SESSIONENDED = 0x0fe0;
+
+HWND ClientOf(HWND frame) {
+  pm::Window* w = pm::FindWindow(frame);
+  return w != nullptr && !w->children.empty() ? w->children.front() : NULLHANDLE;
+}
+
+TextSession* SessionOfClient(HWND client) {
+  pm::Window* w = pm::FindWindow(client);
+  return w != nullptr ? dynamic_cast<TextSession*>(w->control.get()) : nullptr;
+}
+
+void PaintClient(HWND client, pm::Canvas& canvas) {
+  TextSession* session = SessionOfClient(client);
+  if (session == nullptr) return;
+  TerminalEmulator& terminal = session->Terminal();
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      Cell cell = terminal.CellAt(x, y);
+      canvas.PutInk(x, y, cell.ch, cell.ink);
+    }
+  }
+  if (pm::Focus() == client && terminal.CursorVisible()) {
+    int x, y;
+    terminal.CursorPosition(x, y);
+    canvas.SetCaret(x, y);
+  }
+}
+
+SessionKey SessionKeyOf(USHORT vk) {
+  switch (vk) {
+    case VK_NEWLINE:
+    case VK_ENTER:
+      return SessionKey::Enter;
+    case VK_TAB:
+    case VK_BACKTAB:
+      return SessionKey::Tab;
+    case VK_BACKSPACE:
+      return SessionKey::Backspace;
+    case VK_ESC:
+      return SessionKey::Escape;
+    case VK_UP:
+      return SessionKey::Up;
+    case VK_DOWN:
+      return SessionKey::Down;
+    case VK_LEFT:
+      return SessionKey::Left;
+    case VK_RIGHT:
+      return SessionKey::Right;
+    case VK_INSERT:
+      return SessionKey::Insert;
+    case VK_DELETE:
+      return SessionKey::Delete;
+    case VK_HOME:
+      return SessionKey::Home;
+    case VK_END:
+      return SessionKey::End;
+    default:
+      return SessionKey::None;
+  }
+}
+
+void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
+  TextSession* session = SessionOfClient(client);
+  if (session == nullptr) return;
+  USHORT flags = SHORT1FROMMP(mp1);
+  if (flags & KC_KEYUP) return;
+  bool shift = (flags & KC_SHIFT) != 0, alt = (flags & KC_ALT) != 0, ctrl = (flags & KC_CTRL) != 0;
+  USHORT vk = SHORT2FROMMP(mp2);
+  TerminalEmulator& terminal = session->Terminal();
+  if ((flags & KC_VIRTUALKEY) && vk != VK_SPACE) {
+    SessionKey key = SessionKeyOf(vk);
+    if (key != SessionKey::None) {
+      // Shift+Tab arrives as the back tab.
+      terminal.SendKey(key, 0, shift || vk == VK_BACKTAB, alt, ctrl);
+      return;
+    }
+  }
+  if ((flags & KC_CHAR) == 0) return;
+  // The whole character as typed (UTF-8), not only its first byte.
+  const std::string& text = pm::DispatchedKeyText();
+  char32_t ch = SHORT1FROMMP(mp2);
+  if (!text.empty()) {
+    size_t pos = 0;
+    ch = pm::DecodeChar(text, pos);
+  }
+  terminal.SendChar(ch, shift, alt, ctrl);
+}
+
+MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT:
+      PaintClient(hwnd, *static_cast<pm::Canvas*>(mp1));
+      return nullptr;
+    case WM_CHAR:
+      SendKeyToSession(hwnd, mp1, mp2);
+      return MRFROMSHORT(TRUE);
+    case WM_SETFOCUS:
+      pm::Invalidate();
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  pm::Window* w = pm::FindWindow(hwnd);
+  if (w == nullptr) return nullptr;
+  switch (msg) {
+    case WM_SIZE: {
+      int cx = SHORT1FROMMP(mp2), cy = SHORT2FROMMP(mp2);
+      HWND client = ClientOf(hwnd);
+      if (pm::Window* c = pm::FindWindow(client)) c->rect = pm::Rect{0, 0, cx - 2, cy - 2};
+      if (TextSession* session = SessionOfClient(client)) session->Resize(cx - 2, cy - 2);
+      return nullptr;
+    }
+    case WM_SESSIONENDED:
+      pm::DestroyWindow(hwnd);
+      return nullptr;
+    default:
+      return w->classProc != nullptr ? w->classProc(hwnd, msg, mp1, mp2) : nullptr;
+  }
+}
+
+}  // namespace
+
+bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
+
+void NewSessionSize(int& cols, int& rows) {
+  Display& display = CurrentDisplay();
+  // The desktop is the screen above the window list's line; the frame's
+  // border takes one cell on each side.
+  cols = std::max(1, display.Columns() - 2);
+  rows = std::max(1, display.Rows() - 1 - 2);
+}
+
+HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool foreground) {
+  if (!CanShowSessions()) return NULLHANDLE;
+  pm::WindowSpec frameSpec;
+  frameSpec.classAtom = 1;  // the frame control
+  frameSpec.proc = FrameProc;
+  frameSpec.parent = HWND_DESKTOP;
+  frameSpec.owner = HWND_DESKTOP;
+  frameSpec.frameFlags = FCF_TITLEBAR;
+  frameSpec.text = title;
+  frameSpec.rect = pm::Rect{0, 0, cols + 2, rows + 2};
+  HWND frame = pm::CreateWindow(frameSpec);
+  if (frame == NULLHANDLE) return NULLHANDLE;
+
+  pm::WindowSpec clientSpec;
+  clientSpec.proc = ClientProc;
+  clientSpec.parent = frame;
+  clientSpec.owner = frame;
+  clientSpec.style = WS_VISIBLE;
+  clientSpec.rect = pm::Rect{0, 0, cols, rows};
+  HWND client = pm::CreateWindow(clientSpec);
+  pm::Window* c = pm::FindWindow(client);
+  pm::Window* f = pm::FindWindow(frame);
+  c->classProc = ClientProc;  // it paints itself
+  c->control = std::make_unique<TextSession>(master, cols, rows, [] { pm::Invalidate(); });
+  f->maximised = true;
+  f->lastFocus = client;
+
+  pm::ShowWindow(frame, true);
+  if (foreground) {
+    pm::Activate(frame);
+    pm::SetFocus(client);
+  } else {
+    pm::SendToBottom(frame);
+  }
+  return frame;
+}
+
+TextSession* SessionOfWindow(HWND frame) { return SessionOfClient(ClientOf(frame)); }
+
+void PostSessionEnded(HWND frame) { pm::PostSystemMsg(frame, WM_SESSIONENDED, nullptr, nullptr); }
+
+void PostSessionActivate(HWND frame) { pm::RequestActivation(frame); }
+
+}  // namespace platform::sessions

@@ -1,0 +1,37 @@
+// The window of a windowed text session: a frame on the desktop titled
+// with the program, filling the desktop, whose client area shows the
+// session's screen and sends it the keys typed while it has the focus.
+// Made and used on the thread that shows the windows; the Post functions
+// are safe from any thread.
+#pragma once
+
+#include <string>
+
+#include "os2/windows.h"
+
+namespace platform::sessions {
+
+class TextSession;
+
+// True when the calling thread can show session windows (it has a
+// message queue, whose loop also reads the sessions' output).
+bool CanShowSessions();
+
+// The size of the client area of a session window made now.
+void NewSessionSize(int& cols, int& rows);
+
+// Makes the window for the pty behind `master` (the window owns it from
+// now on) and shows it: on top with the focus when `foreground`, else
+// behind the other windows. NULLHANDLE when the calling thread has no
+// message queue (nothing would show it or read the pty).
+HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool foreground);
+
+// The session of a session window (the frame), or nullptr.
+TextSession* SessionOfWindow(HWND frame);
+
+// The program of the session ended: its window closes.
+void PostSessionEnded(HWND frame);
+// The session comes to the front with the focus (the window list chose it).
+void PostSessionActivate(HWND frame);
+
+}  // namespace platform::sessions

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Text sessions in a real terminal, with real programs: less in an "OS/2
+# Window" shows the file, and q closes its window (quintrel reports code
+# 0); sh in a session reads what is typed into it, and "exit 5" brings the
+# dialog back (quintrel reports 5); a resize of the terminal reaches the
+# session; Exit while a session runs hangs its program up.
+#
+# Usage: test_sessions.sh PROGRAM
+
+source "$(dirname "$0")/lib.sh"
+program=${1:?usage: test_sessions.sh PROGRAM}
+reports_ends=0
+[ "$(basename "$program")" = quintrel ] && reports_ends=1
+
+# start PROGRAM PARAMETERS TYPE: a cleared form, filled, run in the
+# foreground.
+start() {
+  e2e_keys M-c
+  e2e_type "$1"
+  e2e_keys Tab
+  e2e_type "$2"
+  e2e_click_text "$3"
+  e2e_click_text "Yes"
+  e2e_keys M-r
+}
+
+# expect_report CODE: quintrel reports the end with CODE; the box closes.
+expect_report() {
+  [ "$reports_ends" = 1 ] || return 0
+  e2e_wait_for "terminated with code $1"
+  e2e_keys Enter
+  e2e_wait_gone "terminated with code"
+}
+
+e2e_start "$program"
+e2e_wait_for "QUINTREL"
+
+e2e_step "less in an OS/2 Window shows the file; q closes it"
+start less /etc/os-release "OS/2 Window"
+e2e_wait_for "PRETTY_NAME="
+e2e_expect_no_text "QUINTREL"
+e2e_keys q
+expect_report 0
+e2e_wait_gone "PRETTY_NAME="
+e2e_expect_text "QUINTREL"
+
+e2e_step "sh reads what is typed; a resize reaches it; exit 5 ends it"
+start sh "" "OS/2 Fullscreen"
+e2e_wait_for "# "
+e2e_type "echo hello-\$((6*7))"
+e2e_keys Enter
+e2e_wait_for "hello-42"
+e2e_resize 100 30
+e2e_type "stty size"
+e2e_keys Enter
+e2e_wait_for "27 98"
+e2e_resize 80 24
+e2e_type "exit 5"
+e2e_keys Enter
+expect_report 5
+e2e_wait_for "QUINTREL"
+
+e2e_step "Exit while a session runs hangs its program up"
+start sh "" "OS/2 Window"
+e2e_wait_for "# "
+e2e_type "echo \$\$ >'$E2E_DIR/sh.pid'"
+e2e_keys Enter
+e2e_wait_file sh.pid
+sh_pid=$(cat "$E2E_DIR/sh.pid")
+e2e_keys F6
+e2e_keys M-e
+e2e_expect_exit 0
+e2e_expect_terminal_restored
+for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+  kill -0 "$sh_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$sh_pid" 2>/dev/null && e2e_fail "the session's program outlived the launcher"
+
+e2e_pass "test_sessions"

@@ -1,0 +1,344 @@
+// Text sessions with real ptys: the probe program runs in a session
+// window, writes known sequences and reads the keys typed into the window;
+// the window's cells and what the probe read are checked.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "testing/headless_display.h"
+#include "headless_session.h"
+#include "host/drives.h"
+#include "launcher.h"
+#include "os2.h"
+#include "pm/window.h"
+#include "pm/window_manager.h"
+#include "sessions/session_window.h"
+#include "sessions/text_session.h"
+#include "sessions_probe.h"
+#include "testing/headless.h"
+#include "testing/start_requests.h"
+
+namespace {
+
+using namespace sessions_probe;
+using platform::Cell;
+using platform::Role;
+
+struct Note {
+  ULONG happ;
+  LONG code;
+};
+std::vector<Note> g_notes;
+
+MRESULT EXPENTRY NotifiedDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_APPTERMINATENOTIFY) {
+    g_notes.push_back({LONGFROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))});
+    return 0;
+  }
+  if (msg == WM_INITDLG) return 0;
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+// Runs the message loop (without blocking) until `done` holds.
+bool PumpUntil(const std::function<bool()>& done) {
+  return WaitUntil([&] {
+    platform::testing::PumpMessages();
+    return done();
+  });
+}
+
+// A headless desktop of 80 x 24 with the launcher's dialog (to be
+// notified), the probe's folder as drive C:'s current directory.
+class TextSessions : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_notes.clear();
+    platform::testing::ResetStartRequests();
+    platform::host::ReloadDrives();
+    ASSERT_EQ(DosSetCurrentDir(OnDriveC(tmp_.path()).c_str()), NO_ERROR);
+    dialog_ =
+        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, NotifiedDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    ASSERT_NE(dialog_, NULLHANDLE);
+    platform::pm::ShowWindow(dialog_, true);
+    platform::pm::Activate(dialog_);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
+    report_ = tmp_.path() / "report.txt";
+  }
+  void TearDown() override {
+    for (PID pid : started_) {
+      if (HasEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
+      EXPECT_TRUE(PumpUntil([&] { return !HasEntry(pid); })) << "process " << pid;
+    }
+    platform::testing::ResetStartRequests();
+  }
+
+  static bool HasEntry(PID pid) { return WinQuerySwitchHandle(NULLHANDLE, pid) != NULLHANDLE; }
+
+  // The probe in a text session started through WinStartApp as a child
+  // application; `screen` is what it writes before it reads keys.
+  HAPP StartProbe(const std::string& screen, ULONG progc = PROG_WINDOWABLEVIO,
+                  bool foreground = true, std::vector<std::string> more = {}) {
+    std::vector<std::string> strings{"QUINTREL_PROBE_REPORT=" + report_.string(),
+                                     "QUINTREL_PROBE_SCREEN=" + screen, "QUINTREL_PROBE_EXIT=7"};
+    strings.insert(strings.end(), more.begin(), more.end());
+    block_ = Block(strings);
+    PROGDETAILS details;
+    memset(&details, 0, sizeof details);
+    details.Length = sizeof details;
+    details.progt.progc = progc;
+    details.pszExecutable = const_cast<PSZ>(kProbe);
+    details.pszEnvironment = block_.data();
+    details.swpInitial.hwndInsertBehind = foreground ? HWND_TOP : HWND_BOTTOM;
+    HAPP happ =
+        WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP);
+    if (happ == NULLHANDLE) return happ;
+    HSWITCH entry = NewestEntry();
+    SWCNTRL control;
+    WinQuerySwitchEntry(entry, &control);
+    started_.push_back(control.idProcess);
+    frame_ = control.hwnd;
+    return happ;
+  }
+
+  static HSWITCH NewestEntry() {
+    std::vector<platform::testing::WindowListEntry> list = platform::testing::WindowList();
+    return list.empty() ? NULLHANDLE : list.back().handle;
+  }
+
+  platform::sessions::TerminalEmulator& Terminal() {
+    return platform::sessions::SessionOfWindow(frame_)->Terminal();
+  }
+
+  // The screen cell at the client area's column x, row y.
+  Cell ClientCell(int x, int y) {
+    headless::CellRect rect = headless::ScreenRectOf(frame_);
+    return platform::testing::CurrentScreen().At(rect.x + 1 + x, rect.y + 1 + y);
+  }
+
+  bool ShowsText(const std::string& text) {
+    return platform::testing::FindOnScreen(text).first >= 0;
+  }
+
+  void Key(platform::Key key, const std::string& text = "", bool ctrl = false) {
+    platform::InputEvent event;
+    event.key = key;
+    event.text = text;
+    event.ctrl = ctrl;
+    platform::CurrentHeadlessDisplay()->Inject(event);
+  }
+
+  headless::Session session_;
+  TempFolder tmp_;
+  fs::path report_;
+  std::string block_;
+  HWND dialog_ = NULLHANDLE;
+  HWND frame_ = NULLHANDLE;
+  std::vector<PID> started_;
+};
+
+struct TypeCase {
+  const char* name;
+  bool dosStartSession;
+  USHORT type;  // SessionType or progc
+};
+
+class TextSessionTypes : public TextSessions, public testing::WithParamInterface<TypeCase> {};
+
+// Every text type, through either service: the program leads a process
+// session whose controlling terminal is a pty of its own, which is also
+// its standard input, output and error; TERM names the emulation.
+TEST_P(TextSessionTypes, RunOnAPtyOfTheirOwn) {
+  std::string block = Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "A=1"});
+  if (GetParam().dosStartSession) {
+    STARTDATA data;
+    memset(&data, 0, sizeof data);
+    data.Length = sizeof data;
+    data.Related = SSF_RELATED_CHILD;
+    data.FgBg = SSF_FGBG_BACK;
+    data.PgmName = const_cast<PSZ>(kProbe);
+    data.Environment = reinterpret_cast<PBYTE>(block.data());
+    data.SessionType = GetParam().type;
+    ULONG id = 0;
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(&data, &id, &pid), NO_ERROR);
+    started_.push_back(pid);
+  } else {
+    PROGDETAILS details;
+    memset(&details, 0, sizeof details);
+    details.Length = sizeof details;
+    details.progt.progc = GetParam().type;
+    details.pszExecutable = const_cast<PSZ>(kProbe);
+    details.pszEnvironment = block.data();
+    ASSERT_NE(WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE), NULLHANDLE);
+  }
+  ProbeReport report;
+  ASSERT_TRUE(WaitForReport(report_, report));
+  if (!GetParam().dosStartSession) started_.push_back(static_cast<PID>(report.pid));
+  EXPECT_EQ(report.stdinTarget.rfind("/dev/pts/", 0), 0u) << report.stdinTarget;
+  EXPECT_EQ(report.stdoutTarget, report.stdinTarget);
+  EXPECT_EQ(report.stderrTarget, report.stdinTarget);
+  EXPECT_TRUE(report.ctty);
+  EXPECT_EQ(report.sid, report.pid);
+  EXPECT_EQ(report.fds, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(report.env, (std::vector<std::string>{"QUINTREL_PROBE_REPORT=" + report_.string(),
+                                                  "A=1", "TERM=xterm-256color"}));
+  EXPECT_EQ(report.size, "78x21") << "the client area of a window on an 80 x 24 screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextSessionTypes,
+                         testing::Values(TypeCase{"OS2Window", true, SSF_TYPE_WINDOWABLEVIO},
+                                         TypeCase{"OS2Fullscreen", true, SSF_TYPE_FULLSCREEN},
+                                         TypeCase{"DOSWindow", true, SSF_TYPE_WINDOWEDVDM},
+                                         TypeCase{"DOSFullscreen", true, SSF_TYPE_VDM},
+                                         TypeCase{"AppWindowableVio", false, PROG_WINDOWABLEVIO},
+                                         TypeCase{"AppFullscreen", false, PROG_FULLSCREEN},
+                                         TypeCase{"AppWindowedVdm", false, PROG_WINDOWEDVDM},
+                                         TypeCase{"AppVdm", false, PROG_VDM}),
+                         [](const testing::TestParamInfo<TypeCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(TextSessions, ABlockWithTermKeepsIt) {
+  ASSERT_NE(StartProbe("ready", PROG_WINDOWABLEVIO, true, {"TERM=vt100"}), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("ready"); }));
+  Key(platform::Key::Char, "q");
+  ProbeReport report;
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  report = ParseReport(report_);
+  EXPECT_EQ(std::count(report.env.begin(), report.env.end(), "TERM=vt100"), 1);
+  EXPECT_EQ(std::count_if(report.env.begin(), report.env.end(),
+                          [](const std::string& e) { return e.rfind("TERM=", 0) == 0; }),
+            1);
+}
+
+TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
+  // Colours of the 16, 256 and 24-bit kinds, reverse video, line drawing,
+  // a wide character, a title, and the cursor left at row 5, column 10.
+  ASSERT_NE(StartProbe("\\e]2;Probe title\\e\\\\e[31mRED\\e[0m \\e[38;5;200mP\\e[38;2;1;2;3mT"
+                       "\\e[0m \\e[7mR\\e[0m \\e(0qx\\e(B \xe4\xb8\xad!\\e[5;10H"),
+            NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("RED"); }));
+  PumpUntil([&] { return Terminal().Title() == "Probe title"; });
+  EXPECT_EQ(Terminal().Title(), "Probe title");
+
+  struct Expected {
+    int x;
+    char32_t ch;
+    uint32_t fg;
+    uint8_t attributes;
+  };
+  const Expected row[] = {
+      {0, U'R', 1, 0},
+      {3, U' ', platform::kInkDefault, 0},
+      {4, U'P', 200, 0},
+      {5, U'T', platform::kInkRgb | 0x010203, 0},
+      {7, U'R', platform::kInkDefault, platform::kInkReverse},
+      {9, U'─', platform::kInkDefault, 0},
+      {10, U'│', platform::kInkDefault, 0},
+      {12, U'中', platform::kInkDefault, 0},
+      {13, 0, platform::kInkDefault, 0},  // the right half of the wide character
+      {14, U'!', platform::kInkDefault, 0},
+  };
+  for (const Expected& e : row) {
+    Cell cell = ClientCell(e.x, 0);
+    EXPECT_EQ(cell.role, Role::Session) << "column " << e.x;
+    EXPECT_EQ(cell.ch, e.ch) << "column " << e.x;
+    EXPECT_EQ(cell.ink.fg, e.fg) << "column " << e.x;
+    EXPECT_EQ(cell.ink.attributes, e.attributes) << "column " << e.x;
+  }
+  platform::Screen screen = platform::testing::CurrentScreen();
+  headless::CellRect rect = headless::ScreenRectOf(frame_);
+  EXPECT_TRUE(screen.caretVisible);
+  EXPECT_EQ(screen.caretX, rect.x + 1 + 9);
+  EXPECT_EQ(screen.caretY, rect.y + 1 + 4);
+  // The frame fills the desktop and carries the program's name.
+  EXPECT_EQ(rect.x, 0);
+  EXPECT_EQ(rect.y, 0);
+  EXPECT_EQ(rect.cx, 80);
+  EXPECT_EQ(rect.cy, 23);
+  EXPECT_TRUE(ShowsText(fs::path(kProbe).filename().string()));
+}
+
+TEST_F(TextSessions, TheAlternateScreenComesAndGoes) {
+  ASSERT_NE(StartProbe("PRIMARY\\e[?1049h\\e[Halt"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("alt"); }));
+  EXPECT_TRUE(Terminal().AlternateScreen());
+  EXPECT_FALSE(ShowsText("PRIMARY"));
+}
+
+TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
+  ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(frame_)->children.front());
+  platform::testing::TypeText("a\xc3\xa9");
+  Key(platform::Key::Up);
+  Key(platform::Key::Enter);
+  Key(platform::Key::Escape);
+  Key(platform::Key::Char, "c", true);  // Ctrl+C
+  Key(platform::Key::Tab);
+  platform::testing::PressChar("x", true);  // Alt+X
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  // a, é in UTF-8, Up, Enter, Escape, Ctrl+C, Tab, Alt+x, q.
+  EXPECT_EQ(ParseReport(report_).keys, "61c3a91b5b410d1b03091b7871");
+}
+
+TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
+  HAPP happ = StartProbe("bye");
+  ASSERT_NE(happ, NULLHANDLE);
+  PID pid = started_.back();
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("bye"); }));
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
+  EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
+  EXPECT_FALSE(HasEntry(pid));
+  ASSERT_EQ(g_notes.size(), 1u);
+  EXPECT_EQ(g_notes[0].happ, happ);
+  EXPECT_EQ(g_notes[0].code, 7);
+  EXPECT_EQ(platform::pm::ActiveWindow(), dialog_) << "the dialog is active again";
+}
+
+TEST_F(TextSessions, ThePtyFollowsTheDisplaysSize) {
+  ASSERT_NE(StartProbe("sized"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("sized"); }));
+  platform::testing::ResizeDisplay(100, 30);
+  PumpUntil([&] { return Terminal().Cols() == 98; });
+  EXPECT_EQ(Terminal().Cols(), 98);
+  EXPECT_EQ(Terminal().Rows(), 27);
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).size, "98x27");
+}
+
+TEST_F(TextSessions, ForegroundChoosesWhoHasTheFocus) {
+  ASSERT_NE(StartProbe("behind", PROG_WINDOWABLEVIO, false), NULLHANDLE);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
+  EXPECT_EQ(platform::pm::ZOrder().front(), frame_) << "started behind the dialog";
+  HWND behind = frame_;
+  ASSERT_NE(StartProbe("front"), NULLHANDLE);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ActiveWindow(), frame_);
+  EXPECT_EQ(platform::pm::ZOrder().back(), frame_);
+  // The window list switches to the one behind.
+  EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(behind, 0)), 0u);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ActiveWindow(), behind);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(behind)->children.front());
+}
+
+TEST_F(TextSessions, TheLaunchersEndHangsUpTheProgramsTerminal) {
+  ASSERT_NE(StartProbe("waiting"), NULLHANDLE);
+  PID pid = started_.back();
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("waiting"); }));
+  WinDestroyWindow(frame_);  // as the end of the launcher's message queue does
+  EXPECT_TRUE(WaitUntil([&] { return !HasEntry(pid); })) << "the probe never ended";
+}
+
+}  // namespace
