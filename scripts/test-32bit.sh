@@ -3,7 +3,7 @@
 # build-32 and runs its unit tests. The build proves the records' layout
 # (the checks in platform/include/os2/layouts.h hold only there) and that
 # the code makes no 64-bit assumption. Installs the multilib compiler, the
-# 32-bit ncurses and GoogleTest's sources with apt-get if any is missing.
+# 32-bit ncurses and libvterm and GoogleTest's sources with apt-get if any is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +24,14 @@ need() {
 }
 
 need cmake ninja-build g++-multilib lib32ncurses-dev googletest
+# libvterm has no lib32 package: its i386 build comes from the i386
+# architecture of the package archive.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  [ "$(id -u)" -ne 0 ] && sudo="sudo" || sudo=""
+  $sudo dpkg --add-architecture i386
+  $sudo apt-get update -q
+fi
+need libvterm-dev:i386
 
 # Some kernels (as in some virtual machines) cannot run 32-bit x86
 # programs; the tests then run under qemu's user-mode emulator.
@@ -41,6 +49,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== 32-bit build"
+PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig \
 cmake -S . -B build-32 -G Ninja -DQUINTREL_WERROR=ON "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake -DQUINTREL_GTEST_SOURCE_DIR=/usr/src/googletest \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
@@ -56,9 +65,10 @@ cmake --build build-32 -j"$(nproc)"
 # needs the kernel to run it, and a failed exec of a started program is not
 # reported back through posix_spawn. The tests that need either are left to
 # a native run.
-exclude=()
+# Installing is the native build's test.
+exclude=(-E '^install\.')
 if [ -n "$emulator" ]; then
-  exclude=(-E 'QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)')
+  exclude=(-E '^install\.|QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)')
 fi
 
 echo "== 32-bit unit tests"
