@@ -14,5 +14,6 @@
 #include "os2/sessions.h"
 #include "os2/queues.h"
 #include "os2/timing.h"
+#include "os2/layouts.h"
 
 #endif

@@ -58,10 +58,6 @@ typedef struct _STARTDATA {
 } STARTDATA;
 typedef STARTDATA *PSTARTDATA;
 
-#if UINTPTR_MAX == 0xffffffffu
-static_assert(sizeof(STARTDATA) == 60, "STARTDATA keeps the system's layout");
-#endif
-
 APIRET APIENTRY DosStartSession(PSTARTDATA psd, PULONG pidSession, PPID ppid);
 
 #endif

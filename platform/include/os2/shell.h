@@ -68,10 +68,6 @@ typedef struct _PROGDETAILS {
 } PROGDETAILS;
 typedef PROGDETAILS *PPROGDETAILS;
 
-#if UINTPTR_MAX == 0xffffffffu
-static_assert(sizeof(PROGDETAILS) == 72, "PROGDETAILS keeps the system's layout");
-#endif
-
 /* Options of WinStartApp. */
 #define SAF_INSTALLEDCMDLINE 0x0001
 #define SAF_STARTCHILDAPP 0x0002

@@ -90,7 +90,7 @@ TEST_F(DosStart, RecordForEveryTypeIndex) {
       auto req = LastSessionStartRequest();
       ASSERT_TRUE(req.has_value()) << c.index;
       const STARTDATA& sd = req->data;
-      EXPECT_EQ(sd.Length, sizeof(STARTDATA));
+      EXPECT_EQ(sd.Length, kStartDataLength);
       EXPECT_EQ(sd.Related, SSF_RELATED_CHILD);
       EXPECT_EQ(sd.FgBg, SSF_FGBG_BACK);
       EXPECT_EQ(sd.TraceOpt, SSF_TRACEOPT_NONE);

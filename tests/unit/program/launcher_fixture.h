@@ -23,6 +23,13 @@ namespace launcher_test {
 
 using platform::testing::CallRecord;
 
+// The lengths the starters must write: the system's figures where pointers
+// are 32 bits wide as on the system; elsewhere the records are wider and
+// only their own size can be given.
+constexpr bool kSystemWidth = sizeof(void*) == 4;
+constexpr ULONG kStartDataLength = kSystemWidth ? 60 : sizeof(STARTDATA);
+constexpr ULONG kProgDetailsLength = kSystemWidth ? 72 : sizeof(PROGDETAILS);
+
 // The calls of the log whose names are in `names`, in order, as "Name(args)".
 inline std::vector<std::string> CallsNamed(const std::vector<CallRecord>& log,
                                            const std::vector<std::string>& names) {

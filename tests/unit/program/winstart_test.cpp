@@ -22,7 +22,7 @@ TEST_F(WinStart, RecordForEveryTypeIndexAndBothForegroundChoices) {
       auto req = LastAppStartRequest();
       ASSERT_TRUE(req.has_value());
       const PROGDETAILS& pd = req->details;
-      EXPECT_EQ(pd.Length, sizeof(PROGDETAILS));
+      EXPECT_EQ(pd.Length, kProgDetailsLength);
       EXPECT_EQ(pd.progt.progc, categories[index]) << index;
       EXPECT_EQ(pd.progt.fbVisible, static_cast<ULONG>(SHE_VISIBLE));
       EXPECT_EQ(pd.pszTitle, nullptr);
