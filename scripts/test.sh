@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end tests of a
 # build with warnings as errors, the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the fuzzers for a bounded time. Fails
+# and UndefinedBehaviorSanitizer, the fuzzers for a bounded time, and a
+# 32-bit build with its unit tests (scripts/test-32bit.sh). Fails
 # when a build fails, when a test fails, or when a stage finds no tests.
 #
-# Build folders: build/ and build-sanitize/. Their options are set on every
+# Build folders: build/, build-sanitize/ and build-32/. Their options are set on every
 # run, whatever an earlier configure left in their caches (scripts/run.sh
 # builds in a folder of its own). ccache is used when it is installed.
 # Environment: FUZZ_SECONDS, the time shared among the fuzzers (default 30).
@@ -83,11 +84,15 @@ build "sanitizer build" configure_and_build build-sanitize \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=OFF -DQUINTREL_SANITIZE=ON \
   -- platform_tests program_tests program_tests_silent
 
+# The checks of the tree itself (installing, layouts, layers) run with the
+# plain build.
 stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  run_ctest build-sanitize -LE e2e
+  run_ctest build-sanitize -LE e2e -E '^(install|layout|layers)\.'
+
 stage "fuzzers" bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
 stage "unit tests" run_ctest build -LE e2e
 stage "end-to-end tests" run_ctest build -L e2e
+stage "32-bit build and unit tests" bash scripts/test-32bit.sh
 
 echo "== $((SECONDS - started)) s in all"
 if [ "${#failed[@]}" -ne 0 ]; then
