@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev dpkg-dev lintian)
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev dpkg-dev lintian)
 [ "${1:-}" = --try ] && packages+=(tmux)
 missing=()
 for p in "${packages[@]}"; do
