@@ -63,12 +63,12 @@ cmake --build build-32 -j"$(nproc)"
 # Under the emulator a child process is a fork inside qemu: a child that
 # runs the 32-bit test program again (another queue holder, a death test)
 # needs the kernel to run it, and a failed exec of a started program is not
-# reported back through posix_spawn. The tests that need either are left to
-# a native run.
+# reported back through posix_spawn (nor is a busy executable). The tests
+# that need either are left to a native run.
 # Installing is the native build's test.
 exclude=(-E '^install\.')
 if [ -n "$emulator" ]; then
-  exclude=(-E '^install\.|QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)')
+  exclude=(-E '^install\.|QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)|SpawnErrors\.AProgramBeingWritten')
 fi
 
 echo "== 32-bit unit tests"
