@@ -55,6 +55,18 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The shape of the caret, numbered as the terminal's DECSCUSR numbers
+// them; Default is the terminal's own (the user's choice).
+enum class CaretShape : uint8_t {
+  Default,
+  BlinkingBlock,
+  SteadyBlock,
+  BlinkingUnderline,
+  SteadyUnderline,
+  BlinkingBar,
+  SteadyBar,
+};
+
 struct Screen {
   int cols = 0;
   int rows = 0;
@@ -62,6 +74,7 @@ struct Screen {
   bool caretVisible = false;
   int caretX = 0;
   int caretY = 0;
+  CaretShape caretShape = CaretShape::Default;
 
   void Resize(int c, int r) {
     cols = c;

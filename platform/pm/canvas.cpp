@@ -96,12 +96,13 @@ int Canvas::Text(int x, int y, std::string_view text, Role role, bool mnemonics)
   return col - x;
 }
 
-void Canvas::SetCaret(int x, int y) {
+void Canvas::SetCaret(int x, int y, CaretShape shape) {
   if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return;
   if (!clip_.Contains(area_.x + x, area_.y + y)) return;
   screen_.caretVisible = true;
   screen_.caretX = area_.x + x;
   screen_.caretY = area_.y + y;
+  screen_.caretShape = shape;
 }
 
 char32_t DecodeChar(std::string_view text, size_t& pos) {

@@ -32,7 +32,7 @@ class Canvas {
   // Writes text (UTF-8; bytes that are not UTF-8 stand for themselves) and
   // returns the columns used. With `mnemonics`, "~" marks the next letter.
   int Text(int x, int y, std::string_view text, Role role, bool mnemonics = false);
-  void SetCaret(int x, int y);
+  void SetCaret(int x, int y, CaretShape shape = CaretShape::Default);
 
  private:
   bool Visible(int x, int y) const;

@@ -18,6 +18,9 @@ namespace {
 struct InputState {
   std::deque<InputEvent> pending;
   std::string lastKeyText;
+  // The window that took the press of the button held down: it gets the
+  // release wherever the pointer is then, as the terminal reports it.
+  HWND pressedWindow = NULLHANDLE;
 };
 
 InputState& State() {
@@ -53,11 +56,16 @@ USHORT VirtualKey(Key key) {
       return VK_UP;
     case Key::Down:
       return VK_DOWN;
-    case Key::F6:
-      return VK_F6;
+    case Key::PageUp:
+      return VK_PAGEUP;
+    case Key::PageDown:
+      return VK_PAGEDOWN;
     default:
-      return 0;
+      break;
   }
+  // F1..F12 have consecutive virtual keys.
+  if (int number = FunctionNumber(key); number != 0) return static_cast<USHORT>(VK_F1 + number - 1);
+  return 0;
 }
 
 // A window under a disabled top-level window (one whose owned message box
@@ -139,17 +147,52 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
   return true;
 }
 
+ULONG ButtonMessage(int button, bool down) {
+  switch (button) {
+    case 2:
+      return down ? WM_BUTTON2DOWN : WM_BUTTON2UP;
+    case 3:
+      return down ? WM_BUTTON3DOWN : WM_BUTTON3UP;
+    default:
+      return down ? WM_BUTTON1DOWN : WM_BUTTON1UP;
+  }
+}
+
+// A press, a release or a turn of the wheel, to the window under the
+// pointer (a release to the window that took the press); mp1 is the point
+// in the window, mp2's high word the KC_ shift flags.
 bool ClickMessage(const InputEvent& ev, QMSG& out) {
+  auto& state = State();
+  bool press = ev.kind == InputEvent::Kind::MouseClick;
+  bool release = ev.kind == InputEvent::Kind::MouseRelease;
   HWND target = WindowAt(ev.x, ev.y);
+  if (release) {
+    if (state.pressedWindow != NULLHANDLE && FindWindow(state.pressedWindow) != nullptr)
+      target = state.pressedWindow;
+    state.pressedWindow = NULLHANDLE;
+  }
   if (target == NULLHANDLE || InputBlocked(target)) return false;
-  // A click on another top-level window activates it first.
-  HWND top = TopLevelOf(target);
-  if (top != ActiveWindow()) Activate(top);
+  if (press) {
+    // A click on another top-level window activates it first.
+    HWND top = TopLevelOf(target);
+    if (top != ActiveWindow()) Activate(top);
+    state.pressedWindow = target;
+  }
   int x, y;
   ScreenOrigin(target, x, y);
+  USHORT flags = 0;
+  if (ev.shift) flags |= KC_SHIFT;
+  if (ev.alt) flags |= KC_ALT;
+  if (ev.ctrl) flags |= KC_CTRL;
   out = QMSG{};
   out.hwnd = target;
-  out.msg = WM_BUTTON1DOWN;
+  if (ev.kind == InputEvent::Kind::MouseWheel) {
+    out.msg = kWheelMessage;
+    out.mp2 = MPFROM2SHORT(static_cast<SHORT>(ev.wheel), flags);
+  } else {
+    out.msg = ButtonMessage(ev.button, press);
+    out.mp2 = MPFROM2SHORT(HT_NORMAL, flags);
+  }
   out.mp1 = MPFROM2SHORT(ev.x - x, ev.y - y);
   out.ptl.x = ev.x;
   out.ptl.y = ev.y;
@@ -170,6 +213,8 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
+    case InputEvent::Kind::MouseRelease:
+    case InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
     case InputEvent::Kind::Key:
       if (ev.key == Key::F6) {

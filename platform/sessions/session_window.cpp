@@ -45,11 +45,17 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
   if (pm::Focus() == client && terminal.CursorVisible()) {
     int x, y;
     terminal.CursorPosition(x, y);
-    canvas.SetCaret(x, y);
+    canvas.SetCaret(x, y, terminal.CursorShape());
   }
 }
 
-SessionKey SessionKeyOf(USHORT vk) {
+// The session's key for a virtual key; `number` is set for F1..F12.
+SessionKey SessionKeyOf(USHORT vk, int& number) {
+  number = 0;
+  if (vk >= VK_F1 && vk <= VK_F12) {
+    number = vk - VK_F1 + 1;
+    return SessionKey::Function;
+  }
   switch (vk) {
     case VK_NEWLINE:
     case VK_ENTER:
@@ -77,6 +83,10 @@ SessionKey SessionKeyOf(USHORT vk) {
       return SessionKey::Home;
     case VK_END:
       return SessionKey::End;
+    case VK_PAGEUP:
+      return SessionKey::PageUp;
+    case VK_PAGEDOWN:
+      return SessionKey::PageDown;
     default:
       return SessionKey::None;
   }
@@ -91,10 +101,11 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
   USHORT vk = SHORT2FROMMP(mp2);
   TerminalEmulator& terminal = session->Terminal();
   if ((flags & KC_VIRTUALKEY) && vk != VK_SPACE) {
-    SessionKey key = SessionKeyOf(vk);
+    int number = 0;
+    SessionKey key = SessionKeyOf(vk, number);
     if (key != SessionKey::None) {
       // Shift+Tab arrives as the back tab.
-      terminal.SendKey(key, 0, shift || vk == VK_BACKTAB, alt, ctrl);
+      terminal.SendKey(key, number, shift || vk == VK_BACKTAB, alt, ctrl);
       return;
     }
   }
@@ -109,7 +120,50 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
   terminal.SendChar(ch, shift, alt, ctrl);
 }
 
+// The terminal's number of the button of a PM mouse message (1 left, 2
+// middle, 3 right, 4 and 5 the wheel up and down), and whether it is a
+// press; 0 for another message.
+int TerminalButton(ULONG msg, MPARAM mp2, bool& pressed) {
+  pressed = true;
+  switch (msg) {
+    case WM_BUTTON1DOWN:
+      return 1;
+    case WM_BUTTON2DOWN:
+      return 3;
+    case WM_BUTTON3DOWN:
+      return 2;
+    case pm::kWheelMessage:
+      return static_cast<SHORT>(SHORT1FROMMP(mp2)) < 0 ? 4 : 5;
+  }
+  pressed = false;
+  switch (msg) {
+    case WM_BUTTON1UP:
+      return 1;
+    case WM_BUTTON2UP:
+      return 3;
+    case WM_BUTTON3UP:
+      return 2;
+  }
+  return 0;
+}
+
+// A mouse message to the program, when it asks for mouse reports: the
+// cell relative to the client area. False when the program did not ask,
+// and the message means what it means to any window.
+bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  bool pressed = false;
+  int button = TerminalButton(msg, mp2, pressed);
+  TextSession* session = SessionOfClient(client);
+  if (button == 0 || session == nullptr || !session->Terminal().WantsMouse()) return false;
+  USHORT flags = SHORT2FROMMP(mp2);
+  session->Terminal().SendMouse(
+      static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)), button, pressed,
+      (flags & KC_SHIFT) != 0, (flags & KC_ALT) != 0, (flags & KC_CTRL) != 0);
+  return true;
+}
+
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (SendMouseToSession(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   switch (msg) {
     case WM_PAINT:
       PaintClient(hwnd, *static_cast<pm::Canvas*>(mp1));

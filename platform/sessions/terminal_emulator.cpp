@@ -1,6 +1,6 @@
 // The emulation: libvterm's screen layer with the alternate screen on, in
-// UTF-8; its callbacks keep the cursor's visibility, the title and the
-// bells, and report every change.
+// UTF-8; its callbacks keep the cursor's visibility and shape, the mouse
+// reports asked for, the title and the bells, and report every change.
 #include "sessions/terminal_emulator.h"
 
 #include <vterm.h>
@@ -30,6 +30,15 @@ struct EmulatorCallbacks {
       case VTERM_PROP_CURSORVISIBLE:
         emulator.cursorVisible_ = value->boolean != 0;
         break;
+      case VTERM_PROP_CURSORSHAPE:
+        emulator.cursorShape_ = value->number;
+        break;
+      case VTERM_PROP_CURSORBLINK:
+        emulator.cursorBlink_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_MOUSE:
+        emulator.mouseMode_ = value->number;
+        return 1;  // nothing to show
       case VTERM_PROP_ALTSCREEN:
         emulator.altScreen_ = value->boolean != 0;
         break;
@@ -182,6 +191,31 @@ void TerminalEmulator::CursorPosition(int& x, int& y) const {
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   x = pos.col;
   y = pos.row;
+}
+
+CaretShape TerminalEmulator::CursorShape() const {
+  switch (cursorShape_) {
+    case VTERM_PROP_CURSORSHAPE_BLOCK:
+      // A terminal's cursor starts as a blinking block, which is also what
+      // a reset (CSI 0 SP q) asks for: the user's own choice stands.
+      return cursorBlink_ ? CaretShape::Default : CaretShape::SteadyBlock;
+    case VTERM_PROP_CURSORSHAPE_UNDERLINE:
+      return cursorBlink_ ? CaretShape::BlinkingUnderline : CaretShape::SteadyUnderline;
+    case VTERM_PROP_CURSORSHAPE_BAR_LEFT:
+      return cursorBlink_ ? CaretShape::BlinkingBar : CaretShape::SteadyBar;
+  }
+  return CaretShape::Default;
+}
+
+void TerminalEmulator::SendMouse(int x, int y, int button, bool pressed, bool shift, bool alt,
+                                 bool ctrl) {
+  // libvterm would report the mouse even to a program that never asked.
+  if (!WantsMouse() || button < 1 || button > 5) return;
+  x = std::clamp(x, 0, cols_ - 1);
+  y = std::clamp(y, 0, rows_ - 1);
+  VTermModifier mod = Modifiers(shift, alt, ctrl);
+  vterm_mouse_move(vt_, y, x, mod);
+  vterm_mouse_button(vt_, button, pressed, mod);
 }
 
 void TerminalEmulator::SendChar(char32_t ch, bool shift, bool alt, bool ctrl) {

@@ -61,6 +61,9 @@ class TerminalEmulator {
   Cell CellAt(int x, int y) const;
   bool CursorVisible() const { return cursorVisible_; }
   void CursorPosition(int& x, int& y) const;
+  // The shape the program gave the cursor; Default until it asks for one
+  // other than the blinking block that a terminal starts with.
+  CaretShape CursorShape() const;
   bool AlternateScreen() const { return altScreen_; }
   const std::string& Title() const { return title_; }
   int Bells() const { return bells_; }
@@ -68,6 +71,14 @@ class TerminalEmulator {
   // Keys: a character (a code point) or a named key, with modifiers.
   void SendChar(char32_t ch, bool shift, bool alt, bool ctrl);
   void SendKey(SessionKey key, int number, bool shift, bool alt, bool ctrl);
+
+  // True while the program asks for mouse reports.
+  bool WantsMouse() const { return mouseMode_ != 0; }
+  // A press or release of a mouse button at the cell (x, y): `button` as
+  // the terminal numbers them (1 left, 2 middle, 3 right; 4 and 5 the
+  // wheel turned up and down, pressed only). Sends the program its report
+  // when it asks for them; nothing otherwise.
+  void SendMouse(int x, int y, int button, bool pressed, bool shift, bool alt, bool ctrl);
 
  private:
   friend struct EmulatorCallbacks;
@@ -78,6 +89,9 @@ class TerminalEmulator {
   int cols_;
   int rows_;
   bool cursorVisible_ = true;
+  int cursorShape_ = 0;  // libvterm's VTERM_PROP_CURSORSHAPE
+  bool cursorBlink_ = true;
+  int mouseMode_ = 0;  // libvterm's VTERM_PROP_MOUSE: 0 for no reports
   bool altScreen_ = false;
   std::string title_;
   int bells_ = 0;

@@ -69,6 +69,24 @@ void Click(int x, int y) {
   Display().Inject(ev);
 }
 
+void MouseButton(int x, int y, int button, bool pressed) {
+  InputEvent ev;
+  ev.kind = pressed ? InputEvent::Kind::MouseClick : InputEvent::Kind::MouseRelease;
+  ev.x = x;
+  ev.y = y;
+  ev.button = button;
+  Display().Inject(ev);
+}
+
+void TurnWheel(int x, int y, int notch) {
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::MouseWheel;
+  ev.x = x;
+  ev.y = y;
+  ev.wheel = notch;
+  Display().Inject(ev);
+}
+
 void ResizeDisplay(int cols, int rows) { Display().Resize(cols, rows); }
 
 void Script(std::function<void()> action) { Display().AddAction(std::move(action)); }

@@ -28,6 +28,10 @@ void PressChar(std::string_view ch, bool alt = false);
 // Each character of a UTF-8 text, in turn.
 void TypeText(std::string_view text);
 void Click(int x, int y);
+// A press or release of mouse button 1, 2 or 3 (left, right, middle).
+void MouseButton(int x, int y, int button, bool pressed);
+// One notch of the wheel: -1 away from the user (up), 1 towards.
+void TurnWheel(int x, int y, int notch);
 void ResizeDisplay(int cols, int rows);
 
 // Runs `action` when a message loop would otherwise block; actions run one

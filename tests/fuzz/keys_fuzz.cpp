@@ -59,8 +59,15 @@ std::vector<InputEvent> Decode(std::string_view bytes, bool utf8, unsigned cut) 
 
 void Check(const std::vector<InputEvent>& events, bool utf8, std::string_view bytes) {
   for (const InputEvent& event : events) {
-    if (event.kind == InputEvent::Kind::MouseClick && (event.x < 0 || event.y < 0))
-      Fail("a click off the screen", bytes);
+    bool mouse = event.kind == InputEvent::Kind::MouseClick ||
+                 event.kind == InputEvent::Kind::MouseRelease ||
+                 event.kind == InputEvent::Kind::MouseWheel;
+    if (mouse && (event.x < 0 || event.y < 0)) Fail("a mouse event off the screen", bytes);
+    if (mouse && event.kind != InputEvent::Kind::MouseWheel &&
+        (event.button < 1 || event.button > 3))
+      Fail("a mouse button that does not exist", bytes);
+    if (event.kind == InputEvent::Kind::MouseWheel && event.wheel != -1 && event.wheel != 1)
+      Fail("a wheel turned by no notch or many", bytes);
     if (event.kind != InputEvent::Kind::Key) continue;
     if (event.key == Key::Char) CheckCharacter(event, utf8, bytes);
     if (event.paste && (event.key != Key::Char || event.alt || event.ctrl))

@@ -1,6 +1,8 @@
 // Keys that terminals send as escape sequences which the terminal's own
 // description may not list (a TERM that does not quite match the terminal
-// in use): the common xterm and VT220 forms of the cursor and editing keys.
+// in use): the common xterm, VT220, rxvt and Linux console forms of the
+// cursor, editing and function keys, the keypad in application mode, and
+// xterm's and the CSI u forms of keys with modifiers.
 #pragma once
 
 #include <string_view>
@@ -11,13 +13,14 @@ namespace platform::terminal {
 
 struct SequenceKey {
   Key key = Key::None;  // None: not a key we know
+  char32_t ch = 0;      // Key::Char: the character
   bool shift = false;
   bool alt = false;
   bool ctrl = false;
 };
 
 // `introducer` is '[' (CSI) or 'O' (SS3); `body` the bytes after it, up to
-// and including the final byte ("1~", "H", "1;2D", "17~").
+// and including the final byte ("1~", "H", "1;2D", "17~", "2P", "[A").
 SequenceKey DecodeSequence(char introducer, std::string_view body);
 
 // True for the byte that ends a CSI sequence.

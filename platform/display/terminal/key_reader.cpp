@@ -1,11 +1,13 @@
 // Input decoding for the terminal driver. The decoder sees the bytes of
 // each read as they came: an Escape followed at once by a character in
 // the same read is that character with Alt (the way terminals send Alt);
-// an Escape that nothing follows in time is the Escape key. The mouse is
-// read in both of the forms that terminals report a press in: the SGR form
-// (ESC [ < b ; x ; y M) and the older X10 form (ESC [ M b x y).
+// an Escape that nothing follows in time is the Escape key, and two
+// Escapes alone in a read are Alt+Escape. The mouse is read in both of the
+// forms that terminals report it in: the SGR form (ESC [ < b ; x ; y M for
+// a press, m for a release) and the older X10 form (ESC [ M b x y).
 #include "display/terminal/key_reader.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "display/terminal/escape_sequences.h"
@@ -66,10 +68,11 @@ void AppendChar(std::vector<InputEvent>& out, std::string_view text, bool alt, b
   out.push_back(event);
 }
 
-void AppendClick(std::vector<InputEvent>& out, int x, int y) {
+// A mouse event at the 0-based cell (x, y).
+void AppendMouse(std::vector<InputEvent>& out, InputEvent::Kind kind, int x, int y) {
   if (x < 0 || y < 0) return;
   InputEvent event;
-  event.kind = InputEvent::Kind::MouseClick;
+  event.kind = kind;
   event.x = x;
   event.y = y;
   out.push_back(event);
@@ -108,8 +111,15 @@ size_t SkipSequence(std::string_view bytes, size_t at) {
   size_t i = at + 1;
   if (i >= bytes.size()) return i;
   unsigned char kind = At(bytes, i++);
+  if (kind == '[' && i < bytes.size()) {
+    if (At(bytes, i) == 'M') return i + 4;  // an X10 mouse report
+    if (At(bytes, i) == '[') return i + 2;  // a Linux console function key
+  }
   if (kind == '[') return SkipOverlong(bytes, i);
-  if (kind == 'O') return i + 1;
+  if (kind == 'O') {
+    while (i < bytes.size() && At(bytes, i) >= '0' && At(bytes, i) <= '9') ++i;
+    return i + 1;
+  }
   if (IsStringIntroducer(kind)) {
     while (i < bytes.size() && At(bytes, i) != kBell && At(bytes, i) != kEscape) ++i;
     return i + 1;
@@ -148,12 +158,67 @@ int Number(std::string_view text) {
   return value;
 }
 
-// A press of the first button without motion, wheel or modifier bits.
-bool IsFirstButtonPress(int buttons) { return (buttons & ~(4 | 8 | 16)) == 0; }
+// The bits of the button byte of a mouse report.
+constexpr int kMouseButtonBits = 3;  // 0 first, 1 middle, 2 right, 3 released
+constexpr int kMouseShift = 4;
+constexpr int kMouseAlt = 8;
+constexpr int kMouseCtrl = 16;
+constexpr int kMouseMotion = 32;
+constexpr int kMouseWheel = 64;
+constexpr int kMouseMoreButtons = 128;
+
+// The PM number of the button in a report: the terminal counts the middle
+// button second, the system counts it third.
+int ButtonNumber(int bits) {
+  switch (bits & kMouseButtonBits) {
+    case 0:
+      return 1;
+    case 1:
+      return 3;
+    case 2:
+      return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// One mouse report: the button byte's value, the 1-based cell, and whether
+// the report is a release (SGR's "m").
+void KeyDecoder::DecodeMouse(int buttons, int x, int y, bool release,
+                             std::vector<InputEvent>& out) {
+  // Motion (only reported while a button is held, if at all) and the
+  // buttons past the third are not used.
+  if (buttons < 0 || (buttons & (kMouseMotion | kMouseMoreButtons)) != 0) return;
+  size_t before = out.size();
+  if ((buttons & kMouseWheel) != 0) {
+    int direction = buttons & kMouseButtonBits;
+    // A wheel has no release; sideways turns (2, 3) are not used.
+    if (release || direction > 1) return;
+    AppendMouse(out, InputEvent::Kind::MouseWheel, x - 1, y - 1);
+    if (out.size() > before) out.back().wheel = direction == 0 ? -1 : 1;
+  } else {
+    int button = ButtonNumber(buttons);
+    // The X10 form names no button in a release: it is the one pressed.
+    if (button == 0) {
+      button = pressed_;
+      release = true;
+    }
+    if (button == 0) return;
+    AppendMouse(out, release ? InputEvent::Kind::MouseRelease : InputEvent::Kind::MouseClick, x - 1,
+                y - 1);
+    if (out.size() > before) out.back().button = button;
+    pressed_ = release ? 0 : button;
+  }
+  if (out.size() == before) return;
+  out.back().shift = (buttons & kMouseShift) != 0;
+  out.back().alt = (buttons & kMouseAlt) != 0;
+  out.back().ctrl = (buttons & kMouseCtrl) != 0;
+}
 
 // An SGR mouse report, `body` being "<b;x;yM" or "<b;x;ym" (release).
-void DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& out) {
-  if (body.back() != 'M') return;
+void KeyDecoder::DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& out) {
+  if (body.back() != 'M' && body.back() != 'm') return;
   std::string_view fields = body.substr(1, body.size() - 2);
   size_t first = fields.find(';');
   size_t second = first == std::string_view::npos ? first : fields.find(';', first + 1);
@@ -161,11 +226,11 @@ void DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& out) {
   int buttons = Number(fields.substr(0, first));
   int x = Number(fields.substr(first + 1, second - first - 1));
   int y = Number(fields.substr(second + 1));
-  if (buttons < 0 || x < 1 || y < 1 || !IsFirstButtonPress(buttons)) return;
-  AppendClick(out, x - 1, y - 1);
+  if (x < 1 || y < 1) return;
+  DecodeMouse(buttons, x, y, body.back() == 'm', out);
 }
 
-}  // namespace
+namespace {}  // namespace
 
 int DecodeUtf8(std::string_view bytes, char32_t& ch) {
   unsigned char first = At(bytes, 0);
@@ -303,6 +368,24 @@ size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, b
   return static_cast<size_t>(length);
 }
 
+void KeyDecoder::AppendSequenceKey(char introducer, std::string_view body,
+                                   std::vector<InputEvent>& out) {
+  SequenceKey decoded = DecodeSequence(introducer, body);
+  if (decoded.key == Key::None) return;
+  if (decoded.key == Key::Char) {
+    // A character named by its code: a single-byte code page is sure to
+    // share only ASCII with it.
+    if (!utf8_ && decoded.ch >= 0x80) return;
+    std::string text = EncodeUtf8(decoded.ch);
+    if (text.empty()) return;
+    AppendChar(out, text, decoded.alt, false);
+    out.back().shift = decoded.shift;
+    out.back().ctrl = decoded.ctrl;
+    return;
+  }
+  AppendKey(out, decoded.key, decoded.alt, decoded.shift, decoded.ctrl);
+}
+
 size_t KeyDecoder::DecodeEscape(std::string_view bytes, size_t at, bool burst, bool final,
                                 std::vector<InputEvent>& out) {
   if (at + 1 >= bytes.size()) {
@@ -312,15 +395,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view bytes, size_t at, bool burst, b
   }
   unsigned char next = At(bytes, at + 1);
   if (next == '[') return DecodeCsi(bytes, at, final, out);
-  if (next == 'O') {
-    if (at + 2 >= bytes.size() && !final) return 0;
-    if (at + 2 < bytes.size() && IsFinalByte(At(bytes, at + 2))) {
-      SequenceKey decoded = DecodeSequence('O', bytes.substr(at + 2, 1));
-      if (decoded.key != Key::None) AppendKey(out, decoded.key);
-      return 3;
-    }
-    return 1 + DecodeText(bytes, at + 1, burst, !burst, final, out);  // Alt+O
-  }
+  if (next == 'O') return DecodeSs3(bytes, at, burst, final, out);
   if (IsStringIntroducer(next)) {
     if (at + 2 >= bytes.size()) {
       if (!final) return 0;
@@ -332,12 +407,50 @@ size_t KeyDecoder::DecodeEscape(std::string_view bytes, size_t at, bool burst, b
     return 2;
   }
   if (burst) return 1;  // inside a paste an Escape is no Alt
-  if (next == kEscape) {
+  if (next == kEscape) return DecodeAltEscape(bytes, at, final, out);
+  size_t used = DecodeText(bytes, at + 1, false, true, final, out);
+  return used == 0 ? 0 : 1 + used;
+}
+
+// Two Escapes at `at`. Alone in the read they are Alt+Escape; before a
+// sequence, the first is Alt for the key of the sequence (rxvt's Alt+F5 is
+// ESC ESC [ 15 ~); before anything else the first is the Escape key.
+size_t KeyDecoder::DecodeAltEscape(std::string_view bytes, size_t at, bool final,
+                                   std::vector<InputEvent>& out) {
+  if (at + 2 >= bytes.size()) {
+    if (!final) return 0;
+    AppendKey(out, Key::Escape, true);
+    return 2;
+  }
+  unsigned char third = At(bytes, at + 2);
+  if (third != '[' && third != 'O') {
     AppendKey(out, Key::Escape);
     return 1;
   }
-  size_t used = DecodeText(bytes, at + 1, false, true, final, out);
-  return used == 0 ? 0 : 1 + used;
+  size_t before = out.size();
+  size_t used = DecodeEscape(bytes, at + 1, false, final, out);
+  if (used == 0) {
+    out.resize(before);
+    return 0;
+  }
+  for (size_t i = before; i < out.size(); ++i)
+    if (out[i].kind == InputEvent::Kind::Key) out[i].alt = true;
+  return 1 + used;
+}
+
+// ESC O at `at`: SS3 and a letter (with a modifier digit between, in an
+// older xterm's form), else Alt+O.
+size_t KeyDecoder::DecodeSs3(std::string_view bytes, size_t at, bool burst, bool final,
+                             std::vector<InputEvent>& out) {
+  size_t end = at + 2;
+  while (end < bytes.size() && end - at < 5 && At(bytes, end) >= '0' && At(bytes, end) <= '9')
+    ++end;
+  if (end >= bytes.size() && !final) return 0;
+  if (end < bytes.size() && IsFinalByte(At(bytes, end))) {
+    AppendSequenceKey('O', bytes.substr(at + 2, end + 1 - (at + 2)), out);
+    return end + 1 - at;
+  }
+  return 1 + DecodeText(bytes, at + 1, burst, !burst, final, out);  // Alt+O
 }
 
 // ESC [ at `at`: a key, a mouse report, or the start of a paste.
@@ -352,10 +465,15 @@ size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
   if (At(bytes, start) == 'M') {
     // X10 mouse: three bytes follow, each the value plus 32.
     if (start + 3 >= bytes.size()) return final ? bytes.size() - at : 0;
-    int buttons = At(bytes, start + 1) - 32;
-    if (IsFirstButtonPress(buttons))
-      AppendClick(out, At(bytes, start + 2) - 33, At(bytes, start + 3) - 33);
+    DecodeMouse(At(bytes, start + 1) - 32, At(bytes, start + 2) - 32, At(bytes, start + 3) - 32,
+                false, out);
     return 6;
+  }
+  if (At(bytes, start) == '[') {
+    // The Linux console's function keys: ESC [ [ and a letter.
+    if (start + 1 >= bytes.size()) return final ? bytes.size() - at : 0;
+    AppendSequenceKey('[', bytes.substr(start, 2), out);
+    return 4;
   }
   size_t end = start;
   while (end < bytes.size() && !IsFinalByte(At(bytes, end))) {
@@ -364,6 +482,10 @@ size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
     // far is dropped and that byte is read anew.
     if (ch < 0x20 || ch > 0x7e) return end - at;
     if (end - start >= kLongestSequence) return SkipOverlong(bytes, end) - at;
+    // rxvt's Shift form ends a number with "$".
+    if (ch == '$' && end > start && std::isdigit(At(bytes, end - 1)) &&
+        bytes.substr(start, end - start).find_first_not_of("0123456789") == std::string_view::npos)
+      break;
     ++end;
   }
   if (end >= bytes.size()) return final ? bytes.size() - at : 0;
@@ -373,9 +495,7 @@ size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
   } else if (body == kPasteStart) {
     mode_ = Mode::Paste;
   } else {
-    SequenceKey decoded = DecodeSequence('[', body);
-    if (decoded.key != Key::None)
-      AppendKey(out, decoded.key, decoded.alt, decoded.shift, decoded.ctrl);
+    AppendSequenceKey('[', body, out);
   }
   return end + 1 - at;
 }

@@ -1,6 +1,7 @@
 // Turns the bytes that the terminal sends into input events: typed
 // characters, the named keys of their escape sequences, Alt as an Escape
-// prefix, clicks of the first mouse button, and pastes.
+// prefix, presses and releases of the mouse's three buttons, its wheel,
+// and pastes.
 //
 // A paste arrives as text only: between the bracketed-paste markers
 // (ESC [ 200 ~ ... ESC [ 201 ~), and in a terminal without them in a read
@@ -40,7 +41,14 @@ class KeyDecoder {
                   std::vector<InputEvent>& out);
   size_t DecodeEscape(std::string_view bytes, size_t at, bool burst, bool final,
                       std::vector<InputEvent>& out);
+  size_t DecodeAltEscape(std::string_view bytes, size_t at, bool final,
+                         std::vector<InputEvent>& out);
+  size_t DecodeSs3(std::string_view bytes, size_t at, bool burst, bool final,
+                   std::vector<InputEvent>& out);
   size_t DecodeCsi(std::string_view bytes, size_t at, bool final, std::vector<InputEvent>& out);
+  void AppendSequenceKey(char introducer, std::string_view body, std::vector<InputEvent>& out);
+  void DecodeMouse(int buttons, int x, int y, bool release, std::vector<InputEvent>& out);
+  void DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& out);
   size_t DecodeText(std::string_view bytes, size_t at, bool asPaste, bool alt, bool final,
                     std::vector<InputEvent>& out);
   size_t DecodePaste(std::string_view bytes, size_t at, bool final, std::vector<InputEvent>& out);
@@ -54,6 +62,7 @@ class KeyDecoder {
   bool stringEscape_ = false;  // the string's last read ended in an Escape
   std::string held_;           // an unfinished sequence or character
   bool heldInBurst_ = false;   // ... out of a read that was a paste
+  int pressed_ = 0;            // the mouse button held down, 0 for none
 };
 
 // The UTF-8 bytes of a code point; empty for a surrogate or a value past

@@ -49,7 +49,11 @@
 #define WM_CHAR 0x007a
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
-#define WM_BUTTON1CLICK 0x0075
+#define WM_BUTTON2DOWN 0x0074
+#define WM_BUTTON2UP 0x0075
+#define WM_BUTTON3DOWN 0x0077
+#define WM_BUTTON3UP 0x0078
+#define WM_BUTTON1CLICK 0x0413
 #define WM_QUERYDLGCODE 0x003a
 #define WM_INITDLG 0x003b
 #define WM_MATCHMNEMONIC 0x0040
@@ -89,6 +93,8 @@
 #define VK_NEWLINE 0x08
 #define VK_ESC 0x0f
 #define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
 #define VK_HOME 0x14
 #define VK_END 0x13
 #define VK_LEFT 0x15
@@ -98,7 +104,18 @@
 #define VK_INSERT 0x1a
 #define VK_DELETE 0x1b
 #define VK_ENTER 0x1e
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
 #define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2a
+#define VK_F12 0x2b
 
 /* The alarm. */
 #define WA_WARNING 0

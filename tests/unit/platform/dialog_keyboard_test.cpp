@@ -218,6 +218,39 @@ TEST_F(DialogKeys, ClicksFocusAndSelect) {
   EXPECT_MESSAGES(want, Commands());
 }
 
+// Keys and mouse buttons that the dialog has no use for change nothing: no
+// command, no focus moved, no text typed, no radio button chosen.
+TEST_F(DialogKeys, KeysAndButtonsItDoesNotUseDoNothing) {
+  ht::TypeText("abc");
+  std::vector<ULONG> checked = CheckedIn({604, 605, 606, 607, 608, 609, 610});
+  for (Key key : {Key::PageUp, Key::PageDown, Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F7,
+                  Key::F8, Key::F9, Key::F10, Key::F11, Key::F12}) {
+    ht::PressKey(key);
+    ht::PressKey(key, true, false);
+    ht::PressKey(key, false, true);
+  }
+  auto [ex, ey] = ht::FindOnScreen("[ Exit ]");
+  auto [rx, ry] = ht::FindOnScreen("OS/2 Fullscreen");
+  for (auto [x, y] : {std::pair{ex + 2, ey}, std::pair{rx, ry}}) {
+    ht::MouseButton(x, y, 2, true);
+    ht::MouseButton(x, y, 2, false);
+    ht::MouseButton(x, y, 3, true);
+    ht::MouseButton(x, y, 3, false);
+    ht::MouseButton(x, y, 1, false);
+    ht::TurnWheel(x, y, 1);
+    ht::TurnWheel(x, y, -1);
+  }
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(FocusId(), 601);
+  EXPECT_EQ(Text(601), "abc");
+  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), checked);
+  // The first button still presses, once for its press and release.
+  ht::MouseButton(ex + 2, ey, 1, true);
+  ht::MouseButton(ex + 2, ey, 1, false);
+  std::vector<headless::Msg> want{Command(616, kButtonSource)};
+  EXPECT_MESSAGES(want, Commands());
+}
+
 TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
   auto [x, y] = ht::FindOnScreen("Startup Directory");
   auto [bx, by] = ht::FindOnScreen(" Type ");

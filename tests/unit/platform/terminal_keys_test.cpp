@@ -12,7 +12,8 @@
 namespace platform::terminal {
 namespace {
 
-const char* KeyName(Key key) {
+std::string KeyName(Key key) {
+  if (int number = FunctionNumber(key); number != 0) return "F" + std::to_string(number);
   switch (key) {
     case Key::None:
       return "None";
@@ -44,23 +45,47 @@ const char* KeyName(Key key) {
       return "Up";
     case Key::Down:
       return "Down";
-    case Key::F6:
-      return "F6";
+    case Key::PageUp:
+      return "PageUp";
+    case Key::PageDown:
+      return "PageDown";
+    default:
+      break;
   }
   return "?";
 }
 
+// "Click(x,y)" for a press of the first button, "Click2", "Click3" for the
+// others, "Release..." for releases, "WheelUp(x,y)", "WheelDown(x,y)".
+std::string MouseName(const InputEvent& event) {
+  std::string at = "(" + std::to_string(event.x) + "," + std::to_string(event.y) + ")";
+  std::string button = event.button == 1 ? "" : std::to_string(event.button);
+  switch (event.kind) {
+    case InputEvent::Kind::MouseClick:
+      return "Click" + button + at;
+    case InputEvent::Kind::MouseRelease:
+      return "Release" + button + at;
+    case InputEvent::Kind::MouseWheel:
+      return (event.wheel < 0 ? "WheelUp" : "WheelDown") + at;
+    default:
+      return "?";
+  }
+}
+
 std::string Describe(const InputEvent& event) {
+  std::string modifiers = std::string(event.ctrl ? "Ctrl+" : "") + (event.alt ? "Alt+" : "") +
+                          (event.shift ? "Shift+" : "");
   switch (event.kind) {
     case InputEvent::Kind::Resize:
       return "Resize";
     case InputEvent::Kind::MouseClick:
-      return "Click(" + std::to_string(event.x) + "," + std::to_string(event.y) + ")";
+    case InputEvent::Kind::MouseRelease:
+    case InputEvent::Kind::MouseWheel:
+      return modifiers + MouseName(event);
     case InputEvent::Kind::Key:
       break;
   }
-  std::string text = std::string(event.ctrl ? "Ctrl+" : "") + (event.alt ? "Alt+" : "") +
-                     (event.shift ? "Shift+" : "") + KeyName(event.key);
+  std::string text = modifiers + KeyName(event.key);
   if (event.key == Key::Char) text += "(" + event.text + ")";
   return text;
 }
@@ -117,12 +142,51 @@ const KeyCase kKeyCases[] = {
      {"\033[1;2D", "\033[1;2C", "\033[1;2H", "\033[1;2F", "\033[3;2~"},
      {"Shift+Left", "Shift+Right", "Shift+Home", "Shift+End", "Shift+Delete"}},
     {"f6", {"\033[17~"}, {"F6"}},
-    {"other_function_keys_dropped", {"\033OP", "\033[6~", "x"}, {"Char(x)"}},
+    {"function_keys_xterm",
+     {"\033OP\033OQ\033OR\033OS\033[15~\033[17~\033[18~\033[19~\033[20~\033[21~\033[23~"
+      "\033[24~"},
+     {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}},
+    {"function_keys_vt220_and_rxvt",
+     {"\033[11~\033[12~\033[13~\033[14~"},
+     {"F1", "F2", "F3", "F4"}},
+    {"function_keys_linux_console",
+     {"\033[[A\033[[B\033[[C", "\033[[D\033[[E"},
+     {"F1", "F2", "F3", "F4", "F5"}},
+    {"function_keys_with_modifiers",
+     {"\033[1;2P\033[1;5S\033O2Q\033[15;3~\033[21;3~\033[24;2~\033[17;6~"},
+     {"Shift+F1", "Ctrl+F4", "Shift+F2", "Alt+F5", "Alt+F10", "Shift+F12", "Ctrl+Shift+F6"}},
+    {"function_keys_rxvt_modifiers",
+     {"\033[25~\033[34~\033[11^\033[15@\033[23$"},
+     {"Shift+F3", "Shift+F10", "Ctrl+F1", "Ctrl+Shift+F5", "Shift+F11"}},
+    {"page_keys",
+     {"\033[5~\033[6~\033[5;5~\033[6;2~\033[5^\033[6$"},
+     {"PageUp", "PageDown", "Ctrl+PageUp", "Shift+PageDown", "Ctrl+PageUp", "Shift+PageDown"}},
+    {"rxvt_modified_arrows", {"\033[a\033Od"}, {"Shift+Up", "Ctrl+Left"}},
+    {"rxvt_shift_form_split_over_reads", {"\033[2$", "x"}, {"Shift+Insert", "Char(x)"}},
+    {"keypad_application_mode",
+     {"\033Op\033Oy\033Oj\033Ok\033Om\033On\033Oo\033OX\033OM"},
+     {"Char(0)", "Char(9)", "Char(*)", "Char(+)", "Char(-)", "Char(.)", "Char(/)", "Char(=)",
+      "Enter"}},
+    {"alt_function_keys_escape_prefixed",
+     {"\033\033[15~", "\033\033OP", "\033\033[21~"},
+     {"Alt+F5", "Alt+F1", "Alt+F10"}},
+    {"ctrl_escape",
+     {"\033[27;5;27~", "\033[27;5u", "\033[27;3;27~"},
+     {"Ctrl+Escape", "Ctrl+Escape", "Alt+Escape"}},
+    {"modify_other_keys_and_csi_u",
+     {"\033[27;5;97~\033[27;2;13~\033[9;5u\033[127;3u\033[233;3u"},
+     {"Ctrl+Char(a)", "Shift+Enter", "Ctrl+Tab", "Alt+Backspace", "Alt+Char(\xc3\xa9)"}},
+    {"csi_u_controls_and_junk_dropped",
+     {"\033[1;5u\033[55296u\033[27;5;27;1~\033[27;;27~z"},
+     {"Char(z)"}},
+    {"other_function_keys_dropped", {"\033[16~\033[22~\033[35~\033[1;5T", "x"}, {"Char(x)"}},
     {"escape_alone", {"\033"}, {"Escape"}},
     {"alt_letter", {"\033c", "\033E"}, {"Alt+Char(c)", "Alt+Char(E)"}},
     {"alt_then_plain", {"\033rr"}, {"Alt+Char(r)", "Char(r)"}},
     {"alt_utf8_letter", {"\033\xc3\xa9"}, {"Alt+Char(\xc3\xa9)"}},
-    {"escape_twice", {"\033\033"}, {"Escape", "Escape"}},
+    {"escape_twice_is_alt_escape", {"\033\033"}, {"Alt+Escape"}},
+    {"escape_twice_over_two_reads", {"\033\033", "[A"}, {"Alt+Up"}},
+    {"escape_twice_apart", {"\033", "\033"}, {"Alt+Escape"}},
     {"escape_then_alt", {"\033\033x"}, {"Escape", "Alt+Char(x)"}},
     {"alt_tab", {"\033\t"}, {"Alt+Tab"}},
     {"escape_then_a_later_key", {"\033", "x"}, {"Alt+Char(x)"}},
@@ -153,10 +217,29 @@ const KeyCase kKeyCases[] = {
      {"\xed\xa0\x80\xc0\xaf\xe0\x80\xaf\xf4\x90\x80\x80m"},
      {"Char(m)"}},
     {"cut_utf8_at_the_end_dropped", {"n\xe2\x82"}, {"Char(n)"}},
-    {"sgr_click", {"\033[<0;1;1M\033[<0;1;1m", "\033[<0;80;24M"}, {"Click(0,0)", "Click(79,23)"}},
-    {"sgr_other_buttons_ignored", {"\033[<2;5;5M\033[<64;5;5M\033[<32;5;5M\033[<0;0;5M"}, {}},
-    {"sgr_shift_click_is_a_click", {"\033[<4;3;4M"}, {"Click(2,3)"}},
-    {"x10_click", {"\033[M !!\033[M#!!", "\033[M \x70\x38"}, {"Click(0,0)", "Click(79,23)"}},
+    {"sgr_click",
+     {"\033[<0;1;1M\033[<0;1;1m", "\033[<0;80;24M"},
+     {"Click(0,0)", "Release(0,0)", "Click(79,23)"}},
+    {"sgr_other_buttons",
+     {"\033[<2;5;5M\033[<2;6;5m\033[<1;5;5M\033[<1;5;5m"},
+     {"Click2(4,4)", "Release2(5,4)", "Click3(4,4)", "Release3(4,4)"}},
+    {"sgr_wheel", {"\033[<64;5;5M\033[<65;7;2M\033[<64;5;5m"}, {"WheelUp(4,4)", "WheelDown(6,1)"}},
+    {"sgr_unused_reports_ignored",
+     {"\033[<32;5;5M\033[<66;5;5M\033[<128;5;5M\033[<0;0;5M\033[<0;5M\033[<-1;1;1M"},
+     {}},
+    {"sgr_modifiers",
+     {"\033[<4;3;4M\033[<24;3;4M\033[<80;1;1M"},
+     {"Shift+Click(2,3)", "Ctrl+Alt+Click(2,3)", "Ctrl+WheelUp(0,0)"}},
+    {"x10_click",
+     {"\033[M !!\033[M#!!", "\033[M \x70\x38"},
+     {"Click(0,0)", "Release(0,0)", "Click(79,23)"}},
+    {"x10_release_is_of_the_button_pressed",
+     {"\033[M\x22!!\033[M#\x22\x22\033[M`!!\033[Ma!!\033[M#!!"},
+     {"Click2(0,0)", "Release2(1,1)", "WheelUp(0,0)", "WheelDown(0,0)"}},
+    {"x10_reports_are_not_a_paste",
+     {"\033[M !!\033[M#!!\033[M !!\033[M#!!\033[M !!\033[M#!!x"},
+     {"Click(0,0)", "Release(0,0)", "Click(0,0)", "Release(0,0)", "Click(0,0)", "Release(0,0)",
+      "Char(x)"}},
     {"x10_click_split_over_reads", {"\033[M", " \"", "#"}, {"Click(1,2)"}},
     {"osc_consumed_whole", {"\033]0;title\aq"}, {"Char(q)"}},
     {"osc_with_string_terminator", {"\033]0;title\033\\q"}, {"Char(q)"}},

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,6 +30,16 @@ namespace {
 using namespace sessions_probe;
 using platform::Cell;
 using platform::Role;
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    snprintf(digits, sizeof digits, "%02x", c);
+    out += digits;
+  }
+  return out;
+}
 
 struct Note {
   ULONG happ;
@@ -287,6 +298,105 @@ TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   // a, é in UTF-8, Up, Enter, Escape, Ctrl+C, Tab, Alt+x, q.
   EXPECT_EQ(ParseReport(report_).keys, "61c3a91b5b410d1b03091b7871");
+}
+
+struct KeyBytes {
+  const char* name;
+  platform::Key key;
+  bool shift, alt, ctrl;
+  const char* hex;  // what the program reads
+};
+
+class SessionKeys : public TextSessions, public testing::WithParamInterface<KeyBytes> {};
+
+// The keys that are not characters, with their modifiers, in xterm's
+// encoding (SS3 for F1..F4, CSI n ~ for the others, ;m for a modifier).
+TEST_P(SessionKeys, ReachTheProgramAsXtermSendsThem) {
+  ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  platform::InputEvent event;
+  event.key = GetParam().key;
+  event.shift = GetParam().shift;
+  event.alt = GetParam().alt;
+  event.ctrl = GetParam().ctrl;
+  platform::CurrentHeadlessDisplay()->Inject(event);
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).keys, std::string(GetParam().hex) + "71");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionKeys,
+    testing::Values(KeyBytes{"PageUp", platform::Key::PageUp, false, false, false, "1b5b357e"},
+                    KeyBytes{"PageDown", platform::Key::PageDown, false, false, false, "1b5b367e"},
+                    KeyBytes{"CtrlPageUp", platform::Key::PageUp, false, false, true,
+                             "1b5b353b357e"},
+                    KeyBytes{"F1", platform::Key::F1, false, false, false, "1b4f50"},
+                    KeyBytes{"F4", platform::Key::F4, false, false, false, "1b4f53"},
+                    KeyBytes{"ShiftF1", platform::Key::F1, true, false, false, "1b5b313b3250"},
+                    KeyBytes{"F5", platform::Key::F5, false, false, false, "1b5b31357e"},
+                    KeyBytes{"CtrlF5", platform::Key::F5, false, false, true, "1b5b31353b357e"},
+                    KeyBytes{"AltF3", platform::Key::F3, false, true, false, "1b5b313b3352"},
+                    KeyBytes{"F11", platform::Key::F11, false, false, false, "1b5b32337e"},
+                    KeyBytes{"ShiftF12", platform::Key::F12, true, false, false, "1b5b32343b327e"}),
+    [](const testing::TestParamInfo<KeyBytes>& info) { return info.param.name; });
+
+// A program that asks for the mouse (SGR reports) gets presses, releases
+// and the wheel at the cell of its client area; a release off the window
+// still reaches it, at the nearest cell.
+TEST_F(TextSessions, TheMouseReachesAProgramThatAsksForIt) {
+  ASSERT_NE(StartProbe("\\e[?1000h\\e[?1006hmouse?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("mouse?"); }));
+  PumpUntil([&] { return Terminal().WantsMouse(); });
+  headless::CellRect rect = headless::ScreenRectOf(frame_);
+  int x = rect.x + 1 + 4, y = rect.y + 1 + 2;  // the client's column 5, row 3
+  platform::testing::MouseButton(x, y, 1, true);
+  platform::testing::MouseButton(x, y, 1, false);
+  platform::testing::MouseButton(x + 1, y, 2, true);
+  platform::testing::MouseButton(x + 1, y, 2, false);
+  platform::testing::TurnWheel(x, y, -1);
+  platform::testing::TurnWheel(x, y, 1);
+  platform::testing::MouseButton(x, y, 3, true);
+  platform::testing::MouseButton(x, 23, 3, false);  // on the window list's line
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  std::string expected =
+      "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<2;6;3M\x1b[<2;6;3m\x1b[<64;5;3M"
+      "\x1b[<65;5;3M\x1b[<1;5;3M\x1b[<1;5;21mq";
+  EXPECT_EQ(ParseReport(report_).keys, Hex(expected));
+}
+
+TEST_F(TextSessions, AClickDoesNothingWhenTheProgramDidNotAskForTheMouse) {
+  ASSERT_NE(StartProbe("plain"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("plain"); }));
+  HWND client = platform::pm::FindWindow(frame_)->children.front();
+  headless::CellRect rect = headless::ScreenRectOf(frame_);
+  platform::testing::MouseButton(rect.x + 3, rect.y + 3, 1, true);
+  platform::testing::MouseButton(rect.x + 3, rect.y + 3, 1, false);
+  platform::testing::MouseButton(rect.x + 3, rect.y + 3, 2, true);
+  platform::testing::MouseButton(rect.x + 3, rect.y + 3, 2, false);
+  platform::testing::TurnWheel(rect.x + 3, rect.y + 3, 1);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).keys, "71");
+}
+
+// The cursor's shape that the program chose is the caret's while the
+// session has the focus; the dialog's caret has the terminal's own.
+TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
+  ASSERT_NE(StartProbe("\\e[4 qshaped"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("shaped"); }));
+  PumpUntil([&] {
+    return platform::testing::CurrentScreen().caretShape == platform::CaretShape::SteadyUnderline;
+  });
+  EXPECT_EQ(platform::testing::CurrentScreen().caretShape, platform::CaretShape::SteadyUnderline);
+  platform::pm::Activate(dialog_);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
+  platform::Screen screen = platform::testing::CurrentScreen();
+  EXPECT_TRUE(screen.caretVisible);
+  EXPECT_EQ(screen.caretShape, platform::CaretShape::Default);
 }
 
 TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
