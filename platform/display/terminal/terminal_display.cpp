@@ -61,8 +61,8 @@ bool TerminalDisplay::Start(std::string& error) {
     error = "cannot wait for the terminal's input";
     return false;
   }
-  ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved,
-                     TerminalResetBytes(connection_));
+  shapes_ = CursorShapesOfTerminal();
+  ArmRestore();
   keys_ = std::make_unique<TtyKeyReader>(connection_.inFd, connection_.utf8,
                                          EscapeDelayMs(kEscapeDelayMs));
   open_ = true;
@@ -75,6 +75,14 @@ bool TerminalDisplay::Start(std::string& error) {
 }
 
 TerminalDisplay::~TerminalDisplay() { Shutdown(); }
+
+// What a fatal signal writes to give the terminal back; the cursor's shape
+// only once it was changed.
+void TerminalDisplay::ArmRestore() {
+  std::string reset = TerminalResetBytes(connection_);
+  if (shapes_.Changed()) reset += shapes_.Reset();
+  ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved, reset);
+}
 
 int TerminalDisplay::Columns() const { return open_ ? COLS : shown_.cols; }
 
@@ -106,6 +114,17 @@ void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell) {
   mvwadd_wch(stdscr, y, x, &glyph);
 }
 
+// Bytes of our own to the terminal, past the terminal library.
+void TerminalDisplay::WriteToTerminal(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(connection_.outFd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<size_t>(written);
+  }
+}
+
 void TerminalDisplay::PlaceCaret(const Screen& screen) {
   bool visible = screen.caretVisible && screen.caretX >= 0 && screen.caretY >= 0 &&
                  screen.caretX < COLS && screen.caretY < LINES;
@@ -113,7 +132,14 @@ void TerminalDisplay::PlaceCaret(const Screen& screen) {
     curs_set(visible ? 1 : 0);
     caretVisible_ = visible;
   }
-  if (visible) wmove(stdscr, screen.caretY, screen.caretX);
+  if (visible) {
+    wmove(stdscr, screen.caretY, screen.caretX);
+    // Written after the update (the terminal library buffers its output
+    // apart from ours).
+    bool changedBefore = shapes_.Changed();
+    pendingShape_ = shapes_.Change(screen.caretShape);
+    if (shapes_.Changed() != changedBefore) ArmRestore();
+  }
   leaveok(stdscr, visible ? FALSE : TRUE);
 }
 
@@ -133,6 +159,8 @@ void TerminalDisplay::Present(const Screen& screen) {
   PlaceCaret(screen);
   wnoutrefresh(stdscr);
   doupdate();
+  if (!pendingShape_.empty()) WriteToTerminal(pendingShape_);
+  pendingShape_.clear();
   shown_ = screen;
   repaintAll_ = false;
 }
@@ -189,6 +217,7 @@ void TerminalDisplay::Shutdown() {
   // take the terminal away from its parent.
   if (getpid() != owner_) return;
   DisarmTerminalRestore();
+  if (shapes_.Changed()) WriteToTerminal(shapes_.Reset());
   CloseTerminal(connection_);
   RemoveTerminalSignals();
   wait_.reset();

@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "display/terminal/cell_style.h"
+#include "display/terminal/cursor_shape.h"
 #include "display/terminal/input_wait.h"
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/terminal_open.h"
@@ -34,6 +35,8 @@ class TerminalDisplay final : public Display {
   void DrawCell(int x, int y, const Cell& cell);
   void DrawSessionCell(int x, int y, const Cell& cell);
   void PlaceCaret(const Screen& screen);
+  void ArmRestore();
+  void WriteToTerminal(const std::string& bytes);
   bool NoticeResize();
   [[noreturn]] void LoseTerminal();
 
@@ -45,6 +48,8 @@ class TerminalDisplay final : public Display {
   Screen shown_;            // what the terminal shows now
   bool repaintAll_ = true;  // the terminal's contents are not known
   bool caretVisible_ = false;
+  CursorShapes shapes_;       // the caret's shape on the terminal
+  std::string pendingShape_;  // ... to be sent after this update
   bool open_ = false;
   int owner_ = 0;  // the process that opened the terminal
 };

@@ -399,6 +399,34 @@ TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
   EXPECT_EQ(screen.caretShape, platform::CaretShape::Default);
 }
 
+// DECSCUSR as the program sends it, and the cursor's blinking set apart
+// (CSI ? 12 h/l); the blinking block that a terminal starts with, and that
+// a reset asks for, is the terminal's own shape.
+TEST(TerminalEmulatorShapes, FollowWhatTheProgramAsks) {
+  struct Case {
+    const char* written;
+    platform::CaretShape shape;
+  };
+  const Case cases[] = {
+      {"", platform::CaretShape::Default},
+      {"\x1b[0 q", platform::CaretShape::Default},
+      {"\x1b[1 q", platform::CaretShape::Default},
+      {"\x1b[2 q", platform::CaretShape::SteadyBlock},
+      {"\x1b[3 q", platform::CaretShape::BlinkingUnderline},
+      {"\x1b[4 q", platform::CaretShape::SteadyUnderline},
+      {"\x1b[5 q", platform::CaretShape::BlinkingBar},
+      {"\x1b[6 q", platform::CaretShape::SteadyBar},
+      {"\x1b[4 q\x1b[?12h", platform::CaretShape::BlinkingUnderline},
+      {"\x1b[5 q\x1b[?12l", platform::CaretShape::SteadyBar},
+      {"\x1b[6 q\x1b\x63", platform::CaretShape::Default},  // and a full reset (ESC c)
+  };
+  for (const Case& c : cases) {
+    platform::sessions::TerminalEmulator terminal(20, 5);
+    terminal.Feed(c.written, strlen(c.written));
+    EXPECT_EQ(terminal.CursorShape(), c.shape) << Hex(c.written);
+  }
+}
+
 TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
   HAPP happ = StartProbe("bye");
   ASSERT_NE(happ, NULLHANDLE);

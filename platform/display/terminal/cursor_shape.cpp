@@ -1,0 +1,33 @@
+// The caret's shape on the real terminal.
+#include "display/terminal/cursor_shape.h"
+
+#include <term.h>
+
+namespace platform::terminal {
+
+CursorShapes::CursorShapes(const char* set, const char* reset) {
+  if (set == nullptr || set[0] == '\0') return;
+  set_ = set;
+  // Without Se, DECSCUSR's own 0: the terminal's configured shape.
+  reset_ = reset != nullptr && reset[0] != '\0' ? reset : "\033[0 q";
+}
+
+std::string CursorShapes::Change(CaretShape shape) {
+  if (set_.empty() || shape == shown_) return {};
+  shown_ = shape;
+  if (shape != CaretShape::Default) changed_ = true;
+  // The shapes are numbered as DECSCUSR numbers them; 0 is the terminal's
+  // own.
+  const char* bytes = tiparm(set_.c_str(), static_cast<int>(shape));
+  return bytes != nullptr ? bytes : std::string();
+}
+
+CursorShapes CursorShapesOfTerminal() {
+  auto capability = [](const char* name) -> const char* {
+    char* value = tigetstr(const_cast<char*>(name));
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+  };
+  return CursorShapes(capability("Ss"), capability("Se"));
+}
+
+}  // namespace platform::terminal
