@@ -24,9 +24,8 @@ namespace platform::terminal {
 
 namespace {
 
-// Every button event the terminal reports, though only a press of the
-// first button is used: ncurses keeps reading (and blocks) after an event
-// outside the mask, such as the release that follows every press.
+// Every button event the terminal reports (presses, releases, the wheel):
+// ncurses keeps reading (and blocks) after an event outside the mask.
 constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS;
 // Mouse reporting off, for every protocol ncurses may have turned on.
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
