@@ -21,6 +21,14 @@ void Invalidate();
 void ComposeIfDirty();
 // Composes and presents the screen now.
 void ComposeNow();
+// Places the windows for the display's size now (a resize): a window that
+// fills the desktop learns its new size (WM_SIZE) before any key that
+// follows the resize reaches it.
+void LayOut();
+// A sizable top-level frame (FCF_SIZEBORDER) fills the desktop
+// (`maximise`) or takes its own size again; it learns its new size at once.
+// false for any other window.
+bool MaximiseWindow(HWND top, bool maximise);
 
 void ShowWindow(HWND hwnd, bool show);
 bool IsVisible(HWND hwnd);
