@@ -15,6 +15,7 @@
 #include "host/drives.h"
 #include "launcher.h"
 #include "os2.h"
+#include "pm/input_router.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
@@ -359,6 +360,12 @@ TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
   // size, not once the screen is composed again.
   platform::testing::ResizeDisplay(100, 30);
   Key(platform::Key::Char, "q");
+  QMSG key{};
+  ASSERT_TRUE(platform::pm::NextInputMessage(key));
+  EXPECT_EQ(key.msg, static_cast<ULONG>(WM_CHAR));
+  EXPECT_EQ(Terminal().Cols(), 98) << "sized before the key is dispatched";
+  EXPECT_EQ(Terminal().Rows(), 27);
+  WinDispatchMsg(session_.hab, &key);
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "98x27");
 }
