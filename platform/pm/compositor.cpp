@@ -176,6 +176,32 @@ std::string LabelOf(const WindowListItem& entry) { return " " + EntryLabel(entry
 // The mark that stands for entries the line has no room for.
 std::string MoreMark(size_t left) { return " …+" + std::to_string(left) + " "; }
 
+// Where each entry stands on the window list's line: its label and first
+// column; entries that do not fit are left out, `more` counts them.
+struct LineEntry {
+  size_t index;
+  std::string label;
+  int x;
+};
+std::vector<LineEntry> LayOutLine(const std::vector<WindowListItem>& entries, int cols,
+                                  size_t& more) {
+  std::vector<LineEntry> laid;
+  more = 0;
+  int x = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string label = LabelOf(entries[i]);
+    size_t after = entries.size() - i - 1;
+    int room = TextColumns(label) + (after > 0 ? 1 + TextColumns(MoreMark(after)) : 0);
+    if (x + room > cols) {
+      more = entries.size() - i;
+      break;
+    }
+    laid.push_back({i, label, x});
+    x += TextColumns(label) + 1;
+  }
+  return laid;
+}
+
 void PaintWindowList(Screen& screen) {
   int row = screen.rows - 1;
   Rect line{0, row, screen.cols, 1};
@@ -183,18 +209,14 @@ void PaintWindowList(Screen& screen) {
   canvas.FillRow(0, Role::WindowList);
   std::vector<WindowListItem> entries = WindowListShown();
   int active = ActiveEntryIndex(entries);
+  size_t more = 0;
+  std::vector<LineEntry> laid = LayOutLine(entries, screen.cols, more);
   int x = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::string label = LabelOf(entries[i]);
-    size_t after = entries.size() - i - 1;
-    int room = TextColumns(label) + (after > 0 ? 1 + TextColumns(MoreMark(after)) : 0);
-    if (x + room > screen.cols) {
-      canvas.Text(x, 0, MoreMark(entries.size() - i), Role::WindowList);
-      return;
-    }
-    Role role = static_cast<int>(i) == active ? Role::WindowListActive : Role::WindowList;
-    x += canvas.Text(x, 0, label, role) + 1;
+  for (const LineEntry& e : laid) {
+    Role role = static_cast<int>(e.index) == active ? Role::WindowListActive : Role::WindowList;
+    x = e.x + canvas.Text(e.x, 0, e.label, role) + 1;
   }
+  if (more > 0) canvas.Text(x, 0, MoreMark(more), Role::WindowList);
 }
 
 }  // namespace
@@ -262,6 +284,16 @@ bool MaximiseWindow(HWND top, bool maximise) {
   LayOut();
   Invalidate();
   return true;
+}
+
+HSWITCH WindowListEntryAt(int x, int y) {
+  Display& display = CurrentDisplay();
+  if (y != display.Rows() - 1 || FullScreenInFront() != nullptr) return NULLHANDLE;
+  std::vector<WindowListItem> entries = WindowListShown();
+  size_t more = 0;
+  for (const LineEntry& e : LayOutLine(entries, display.Columns(), more))
+    if (x >= e.x && x < e.x + TextColumns(e.label)) return entries[e.index].handle;
+  return NULLHANDLE;
 }
 
 bool ScreenTooSmall() {

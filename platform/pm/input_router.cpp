@@ -10,6 +10,7 @@
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
+#include "pm/window_list_line.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 
@@ -189,6 +190,11 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
+      if (HSWITCH entry = WindowListEntryAt(ev.x, ev.y)) {
+        // A click on an entry of the bottom line switches to it.
+        if (auto switchTo = CurrentWindowListActions().switchTo) switchTo(entry);
+        return false;
+      }
       return ClickMessage(ev, out);
     case InputEvent::Kind::Key:
       if (DesktopKey(ev)) return false;

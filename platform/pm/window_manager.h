@@ -56,6 +56,8 @@ int AlarmCount();
 
 // The screen column and row of the top-left cell of `hwnd`'s rectangle.
 void ScreenOrigin(HWND hwnd, int& x, int& y);
+// The window-list entry shown at a cell of the bottom line, or NULLHANDLE.
+HSWITCH WindowListEntryAt(int x, int y);
 // The top-most window (child before parent) at a screen cell, or NULLHANDLE.
 HWND WindowAt(int x, int y);
 

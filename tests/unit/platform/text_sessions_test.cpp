@@ -497,6 +497,11 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
     platform::testing::PressKey(platform::Key::Escape, true);
     EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
   }
+  // A click on an entry of the bottom line switches to it.
+  auto [x, y] = platform::testing::FindOnScreen(std::string(kProbe) + " (1)");
+  ASSERT_EQ(y, 23);
+  platform::testing::Click(x + 3, y);
+  EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == first; }));
 }
 
 TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
