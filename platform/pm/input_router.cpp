@@ -10,6 +10,8 @@
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
+#include "pm/window_list_line.h"
+#include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 
 namespace platform::pm {
@@ -80,9 +82,12 @@ bool IsEntryField(HWND hwnd) {
   return (LONGFROMMR(SendMsg(hwnd, WM_QUERYDLGCODE)) & DLGC_ENTRYFIELD) != 0;
 }
 
-// A character or an editing key for the entry field that has the focus:
-// the user is typing.
+bool TakesPaste(HWND target);
+
+// A character or an editing key for the entry field that has the focus, or
+// any key for a text session's window: the user is typing.
 bool IsTyping(const InputEvent& ev) {
+  if (Focus() != NULLHANDLE && !IsEntryField(Focus()) && TakesPaste(Focus())) return true;
   if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
   switch (ev.key) {
     case Key::Char:
@@ -199,9 +204,27 @@ bool ClickMessage(const InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// The keys that the desktop keeps for itself: they reach no window.
+bool DesktopKey(const InputEvent& ev) {
+  if (ev.key == Key::F6 && !ev.alt && !ev.ctrl) {
+    ActivateNext();
+    return true;
+  }
+  if (ev.key == Key::Escape && ev.ctrl) {
+    ToggleWindowListPopup();
+    return true;
+  }
+  if (ev.key == Key::Escape && ev.alt) {
+    SwitchToNextEntry();
+    return true;
+  }
+  return false;
+}
+
 bool Translate(const InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
+      LayOut();
       Invalidate();
       return false;
     default:
@@ -213,14 +236,17 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
+      if (HSWITCH entry = ev.button == 1 ? WindowListEntryAt(ev.x, ev.y) : NULLHANDLE) {
+        // A click on an entry of the bottom line switches to it.
+        if (auto switchTo = CurrentWindowListActions().switchTo) switchTo(entry);
+        return false;
+      }
+      return ClickMessage(ev, out);
     case InputEvent::Kind::MouseRelease:
     case InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
     case InputEvent::Kind::Key:
-      if (ev.key == Key::F6) {
-        ActivateNext();
-        return false;
-      }
+      if (DesktopKey(ev)) return false;
       return KeyMessage(ev, out);
   }
   return false;

@@ -21,6 +21,17 @@ void Invalidate();
 void ComposeIfDirty();
 // Composes and presents the screen now.
 void ComposeNow();
+// Places the windows for the display's size now (a resize): a window that
+// fills the desktop learns its new size (WM_SIZE) before any key that
+// follows the resize reaches it.
+void LayOut();
+// A sizable top-level frame (FCF_SIZEBORDER) fills the desktop
+// (`maximise`) or takes its own size again; it learns its new size at once.
+// false for any other window.
+bool MaximiseWindow(HWND top, bool maximise);
+// The full-screen window that owns the screen now (were `except` not
+// there), or NULLHANDLE.
+HWND FullScreenInFront(HWND except = NULLHANDLE);
 
 void ShowWindow(HWND hwnd, bool show);
 bool IsVisible(HWND hwnd);
@@ -32,6 +43,8 @@ HWND ActiveWindow();
 void BringToTop(HWND topLevel);
 // Puts a top-level window beneath all the others.
 void SendToBottom(HWND topLevel);
+// Puts a top-level window just beneath `above`.
+void PlaceBelow(HWND topLevel, HWND above);
 // Activates the next visible, enabled top-level window (F6).
 void ActivateNext();
 // Top-level windows of the calling thread, bottom first.
@@ -48,6 +61,8 @@ int AlarmCount();
 
 // The screen column and row of the top-left cell of `hwnd`'s rectangle.
 void ScreenOrigin(HWND hwnd, int& x, int& y);
+// The window-list entry shown at a cell of the bottom line, or NULLHANDLE.
+HSWITCH WindowListEntryAt(int x, int y);
 // The top-most window (child before parent) at a screen cell, or NULLHANDLE.
 HWND WindowAt(int x, int y);
 
