@@ -210,8 +210,14 @@ bool DesktopKey(const InputEvent& ev) {
     ActivateNext();
     return true;
   }
-  if (ev.key == Key::Escape && ev.ctrl) {
+  bool plain = !ev.alt && !ev.ctrl && !ev.shift;
+  if ((ev.key == Key::Escape && ev.ctrl) || (ev.key == Key::F12 && plain)) {
     ToggleWindowListPopup();
+    return true;
+  }
+  if ((ev.key == Key::F10 || ev.key == Key::F5) && ev.alt && !ev.ctrl && !ev.shift) {
+    // Maximise, restore: for a window that can change its size.
+    MaximiseWindow(TopLevelOf(ActiveWindow()), ev.key == Key::F10);
     return true;
   }
   if (ev.key == Key::Escape && ev.alt) {
