@@ -471,7 +471,9 @@ def fill_form(s, stamp, params, method):
     s.send(b"\x1bc")
     s.settle(0.05)
     type_fields(s, stamp, params)
-    s.click("OS/2 Window")
+    # A detached start (no terminal of its own): these figures are about
+    # starting and ending, text sessions have figure 8.
+    s.click("Presentation Manager")
     s.settle(0.05)
     choose(s, method)
 
@@ -791,6 +793,24 @@ def sessions_figures(prog, args, keys):
     }
 
 
+def sessions_goals(f):
+    out = []
+
+    def say(ok, text):
+        out.append("- [%s] %s" % ("met" if ok else "NOT met", text))
+
+    i = f["idle10"]
+    say(i["cpu_ms"] == 0 and i["wakeups"] == 0 and i["sessions"] == 10,
+        "ten idle sessions: 0 ms / 0 wake-ups (%.1f ms, %d ticks / %d, %d sessions)" % (
+            i["cpu_ms"], i["ticks"], i["wakeups"], i["sessions"]))
+    quiet, flooded = f["yes_back"]["echo_quiet_summary"], f["yes_back"]["echo_flood_summary"]
+    say(flooded["median"] <= quiet["median"] + 1e6, "key echo under a flood %.2f ms ≤ without %.2f + 1 ms" % (
+        ms(flooded["median"]), ms(quiet["median"])))
+    for key, label in (("yes_back", "yes behind"), ("yes_front", "yes in front"), ("seq_front", "seq in front")):
+        say(f[key]["cpu_pct"] <= 25, "processor under a flood (%s) %.1f %% ≤ 25 %% of a core" % (label, f[key]["cpu_pct"]))
+    return out
+
+
 def sessions_table(r):
     names = list(r["sessions"].keys())
     lines = ["| figure (text sessions) | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
@@ -1003,6 +1023,8 @@ def table(r):
                                  mny["first_batch"]["VmRSS"], mny["first_batch"]["fds"], mny["ended"],
                                  mny["after"]["VmRSS"], mny["after"]["fds"]))
     lines.append("")
+    lines.append(sessions_table(r))
+    lines.append("")
     lines.extend(goals(r))
     return "\n".join(lines)
 
@@ -1054,6 +1076,7 @@ def goals(r):
     for b in r["burst"]:
         say(b["reports"] == b["programs"] == b["distinct"],
             "%d ends (%s): %d reports, %d distinct" % (b["programs"], b["method"], b["reports"], b["distinct"]))
+    out.extend(sessions_goals(r["sessions"]["quintrel"]))
     for name, mny in r["many"].items():
         a, f = mny["after"], mny["first_batch"]
         say(a["fds"] == f["fds"] and a["VmRSS"] <= f["VmRSS"] + 256,
