@@ -10,7 +10,7 @@ namespace {
 
 void PaintFrame(HWND hwnd, pm::Canvas& canvas) {
   pm::Window* w = pm::FindWindow(hwnd);
-  if (w == nullptr) return;
+  if (w == nullptr || w->fullScreen) return;  // its client covers it all
   bool active = pm::ActiveWindow() == hwnd;
   canvas.Fill(Role::Window);
   canvas.Box(0, 0, canvas.Width(), canvas.Height(), Role::Border);

@@ -15,6 +15,9 @@
 // is reported as truly as any other; only a child reaped elsewhere (or
 // never a child of this process) is reported with the unknown code -1.
 //
+// A child that is hung up (HangUpChild) gets SIGTERM when its grace runs
+// out: one timerfd in the same set, armed only while such a child lives.
+//
 // The thread starts on first use and lives as long as the process. Its state
 // is allocated once and never freed, so that nothing is torn down under it
 // while the process exits.
@@ -24,9 +27,11 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
+#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -55,12 +60,17 @@ struct PidfdWatch {
   ExitHandler onExit;
 };
 
+using Clock = std::chrono::steady_clock;
+
 struct Reaper {
   int epollFd = -1;
   int wakeFd = -1;
+  int timerFd = -1;
   std::mutex mutex;
   std::unordered_map<int, PidfdWatch> watches;   // by pidfd
   std::unordered_map<pid_t, ExitHandler> byPid;  // children without a pidfd
+  // Hung-up children and when they get SIGTERM.
+  std::unordered_map<pid_t, Clock::time_point> terminateAt;
   bool childSignalCaught = false;
 };
 
@@ -109,6 +119,7 @@ void HandleChildEnd(Reaper& reaper, int pidfd) {
     if (it == reaper.watches.end()) return;
     watch = std::move(it->second);
     reaper.watches.erase(it);
+    reaper.terminateAt.erase(watch.pid);
   }
   epoll_ctl(reaper.epollFd, EPOLL_CTL_DEL, pidfd, nullptr);
   int resultCode = ReapThroughPidfd(pidfd, watch.pid);
@@ -130,6 +141,7 @@ void ReapEndedByPid(Reaper& reaper) {
         continue;
       }
       ended.emplace_back(std::move(it->second), rc == 0 ? ResultCodeOf(info) : kUnknownResult);
+      reaper.terminateAt.erase(it->first);
       it = reaper.byPid.erase(it);
     }
   }
@@ -182,6 +194,58 @@ bool CatchChildSignal(Reaper& reaper) {
   return true;
 }
 
+// Called with the reaper's mutex held: true while `pid` is a child that
+// has not been reaped, so that its id (and its process group's) cannot
+// have been given to another process.
+bool IsWatched(const Reaper& reaper, pid_t pid) {
+  if (reaper.byPid.count(pid) != 0) return true;
+  for (const auto& [fd, watch] : reaper.watches)
+    if (watch.pid == pid) return true;
+  return false;
+}
+
+// The child leads a process group of its own (a session of its own):
+// the signal goes to the whole group, else to the child alone.
+void SignalGroup(pid_t pid, int signo) {
+  if (kill(-pid, signo) != 0) kill(pid, signo);
+}
+
+// Called with the reaper's mutex held: the timer rings at the earliest
+// deadline, or not at all.
+void ArmTimer(const Reaper& reaper) {
+  itimerspec when{};
+  if (!reaper.terminateAt.empty()) {
+    Clock::time_point first = Clock::time_point::max();
+    for (const auto& [pid, at] : reaper.terminateAt) first = std::min(first, at);
+    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(first - Clock::now());
+    long long ns = std::max<long long>(1, left.count());  // 0 would disarm it
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
+  timerfd_settime(reaper.timerFd, 0, &when, nullptr);
+}
+
+void HandleTimer(Reaper& reaper) {
+  uint64_t expirations;
+  if (read(reaper.timerFd, &expirations, sizeof expirations) < 0) {
+    // Re-armed meanwhile: the deadlines below are checked anyway.
+  }
+  std::lock_guard lock(reaper.mutex);
+  Clock::time_point now = Clock::now();
+  for (auto it = reaper.terminateAt.begin(); it != reaper.terminateAt.end();) {
+    if (it->second > now) {
+      ++it;
+      continue;
+    }
+    if (IsWatched(reaper, it->first)) {
+      SignalGroup(it->first, SIGTERM);
+      SignalGroup(it->first, SIGCONT);
+    }
+    it = reaper.terminateAt.erase(it);
+  }
+  ArmTimer(reaper);
+}
+
 [[noreturn]] void Run(Reaper* reaper) {
   GiveThreadAFaultStack();
   epoll_event events[kMaxEventsPerWake];
@@ -196,6 +260,8 @@ bool CatchChildSignal(Reaper& reaper) {
       int fd = events[i].data.fd;
       if (fd == reaper->wakeFd)
         HandleWake(*reaper);
+      else if (fd == reaper->timerFd)
+        HandleTimer(*reaper);
       else
         HandleChildEnd(*reaper, fd);
     }
@@ -218,17 +284,21 @@ Reaper* CreateReaper() {
   auto* reaper = new Reaper;  // lives as long as the process
   reaper->epollFd = epoll_create1(EPOLL_CLOEXEC);
   reaper->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (reaper->epollFd < 0 || reaper->wakeFd < 0) {
+  reaper->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+  if (reaper->epollFd < 0 || reaper->wakeFd < 0 || reaper->timerFd < 0) {
     std::perror("reaper: cannot create its descriptors");
     std::abort();
   }
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = reaper->wakeFd;
-  if (epoll_ctl(reaper->epollFd, EPOLL_CTL_ADD, reaper->wakeFd, &ev) != 0) {
-    // Without it the children watched by id would never be reported.
-    std::perror("reaper: cannot watch its wake descriptor");
-    std::abort();
+  for (int fd : {reaper->wakeFd, reaper->timerFd}) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (epoll_ctl(reaper->epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      // Without them children watched by id would never be reported, and
+      // hung-up ones never terminated.
+      std::perror("reaper: cannot watch its own descriptors");
+      std::abort();
+    }
   }
   StartThreadWithSignalsBlocked(reaper);
   return reaper;
@@ -286,6 +356,16 @@ void WatchChild(pid_t pid, std::function<void(int resultCode)> onExit) {
   }
   close(pidfd);
   WatchByPid(reaper, pid, std::move(handler));
+}
+
+bool HangUpChild(pid_t pid, std::chrono::milliseconds grace) {
+  Reaper& reaper = TheReaper();
+  std::lock_guard lock(reaper.mutex);
+  if (pid <= 0 || !IsWatched(reaper, pid)) return false;
+  SignalGroup(pid, SIGHUP);
+  reaper.terminateAt[pid] = Clock::now() + grace;
+  ArmTimer(reaper);
+  return true;
 }
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 
 namespace platform::host {
@@ -12,5 +13,11 @@ namespace platform::host {
 // process) has ended and has been reaped. `resultCode` is its exit status,
 // or 128 plus the signal number for a process ended by a signal.
 void WatchChild(pid_t pid, std::function<void(int resultCode)> onExit);
+
+// Hangs up a watched child as a closed terminal would: SIGHUP to its
+// process group now and, if it has not ended `grace` later, SIGTERM (with
+// SIGCONT, so that a stopped program acts on it). Never signals a process
+// that has been reaped. false when `pid` is not a child being watched.
+bool HangUpChild(pid_t pid, std::chrono::milliseconds grace);
 
 }  // namespace platform::host

@@ -15,6 +15,7 @@
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
+#include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 
 namespace platform::pm {
@@ -31,23 +32,39 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // The screen rectangle of a window's client area: a frame's lies inside its
-// border; other windows have no border of their own.
+// border (a full-screen window has none); other windows have no border of
+// their own.
 Rect ClientArea(const Window& w) {
   int x, y;
   ScreenOrigin(w.hwnd, x, y);
-  if (w.classAtom == kClassFrame)
+  if (w.classAtom == kClassFrame && !w.fullScreen)
     return Rect{x + 1, y + 1, std::max(0, w.rect.cx - 2), std::max(0, w.rect.cy - 2)};
   return Rect{x, y, w.rect.cx, w.rect.cy};
 }
 
-void Place(Window& w, int cols, int desktopRows) {
-  if (w.maximised) {
-    int oldCx = w.rect.cx, oldCy = w.rect.cy;
-    w.rect = Rect{0, 0, cols, desktopRows};
-    if (oldCx != cols || oldCy != desktopRows)
-      SendMsg(w.hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cols, desktopRows));
+bool IsSizable(const Window& w) { return (w.frameFlags & FCF_SIZEBORDER) != 0; }
+
+// Gives `w` the size cx x cy and tells it (WM_SIZE) when that is a change.
+void SetSize(Window& w, int cx, int cy) {
+  int oldCx = w.rect.cx, oldCy = w.rect.cy;
+  w.rect.cx = cx;
+  w.rect.cy = cy;
+  if (oldCx != cx || oldCy != cy)
+    SendMsg(w.hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
+}
+
+// Places a top-level window on a screen of `cols` x `rows` cells, whose
+// last row is the window list's line.
+void Place(Window& w, int cols, int rows) {
+  int desktopRows = rows - 1;
+  if (w.fullScreen || w.maximised) {
+    w.rect.x = w.rect.y = 0;
+    SetSize(w, cols, w.fullScreen ? rows : desktopRows);
     return;
   }
+  if (IsSizable(w))
+    SetSize(w, std::max(1, std::min(w.restoredCx, cols)),
+            std::max(1, std::min(w.restoredCy, desktopRows)));
   int x, y;
   if (w.centred) {
     x = (cols - w.rect.cx) / 2;
@@ -61,6 +78,35 @@ void Place(Window& w, int cols, int desktopRows) {
   y = std::max(0, std::min(y, desktopRows - w.rect.cy));
   w.rect.x = x;
   w.rect.y = y;
+}
+
+// The top-most visible top-level window when it takes the whole screen.
+Window* FullScreenInFront() {
+  std::vector<HWND> order = ZOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (!IsVisible(*it)) continue;
+    Window* w = FindWindow(*it);
+    return w != nullptr && w->fullScreen ? w : nullptr;
+  }
+  return nullptr;
+}
+
+// Places every visible top-level window on a screen of `cols` x `rows`
+// and gives those that show, bottom first: the full-screen window in
+// front alone, else the windows of the desktop (a full-screen window
+// behind another does not show).
+std::vector<Window*> PlaceAll(int cols, int rows) {
+  FitWindowListPopup(cols, rows - 1);
+  Window* front = FullScreenInFront();
+  std::vector<Window*> stack;
+  for (HWND hwnd : ZOrder()) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || !IsVisible(hwnd)) continue;
+    Place(*w, cols, rows);
+    if (front == nullptr && !w->fullScreen) stack.push_back(w);
+  }
+  if (front != nullptr) stack.assign(1, front);
+  return stack;
 }
 
 void PaintTree(Screen& screen, Window& w, Rect clip) {
@@ -105,9 +151,12 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
 // whether the screen has them.
 bool Fits(int cols, int rows, int& needCols, int& needRows) {
   needCols = needRows = 0;
+  if (FullScreenInFront() != nullptr) return cols > 0 && rows > 0;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
-    if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised) continue;
+    if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised || w->fullScreen ||
+        IsSizable(*w))
+      continue;
     needCols = std::max(needCols, w->rect.cx);
     needRows = std::max(needRows, w->rect.cy + 1);
   }
@@ -122,16 +171,36 @@ void PaintNotice(Screen& screen, int needCols, int needRows) {
   canvas.Text(0, 0, notice, Role::Notice);
 }
 
-// An entry as the line shows it: a started program with its session or
-// application number, so that copies of one program are told apart and
-// each can be matched with the report of its end.
-std::string LabelOf(const WindowListItem& entry) {
-  if (entry.number == 0) return " " + entry.title + " ";
-  return " " + entry.title + " (" + std::to_string(entry.number) + ") ";
-}
+std::string LabelOf(const WindowListItem& entry) { return " " + EntryLabel(entry) + " "; }
 
 // The mark that stands for entries the line has no room for.
 std::string MoreMark(size_t left) { return " …+" + std::to_string(left) + " "; }
+
+// Where each entry stands on the window list's line: its label and first
+// column; entries that do not fit are left out, `more` counts them.
+struct LineEntry {
+  size_t index;
+  std::string label;
+  int x;
+};
+std::vector<LineEntry> LayOutLine(const std::vector<WindowListItem>& entries, int cols,
+                                  size_t& more) {
+  std::vector<LineEntry> laid;
+  more = 0;
+  int x = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string label = LabelOf(entries[i]);
+    size_t after = entries.size() - i - 1;
+    int room = TextColumns(label) + (after > 0 ? 1 + TextColumns(MoreMark(after)) : 0);
+    if (x + room > cols) {
+      more = entries.size() - i;
+      break;
+    }
+    laid.push_back({i, label, x});
+    x += TextColumns(label) + 1;
+  }
+  return laid;
+}
 
 void PaintWindowList(Screen& screen) {
   int row = screen.rows - 1;
@@ -139,18 +208,15 @@ void PaintWindowList(Screen& screen) {
   Canvas canvas(screen, line, line);
   canvas.FillRow(0, Role::WindowList);
   std::vector<WindowListItem> entries = WindowListShown();
+  int active = ActiveEntryIndex(entries);
+  size_t more = 0;
+  std::vector<LineEntry> laid = LayOutLine(entries, screen.cols, more);
   int x = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::string label = LabelOf(entries[i]);
-    size_t after = entries.size() - i - 1;
-    int room = TextColumns(label) + (after > 0 ? 1 + TextColumns(MoreMark(after)) : 0);
-    if (x + room > screen.cols) {
-      canvas.Text(x, 0, MoreMark(entries.size() - i), Role::WindowList);
-      return;
-    }
-    Role role = entries[i].active ? Role::WindowListActive : Role::WindowList;
-    x += canvas.Text(x, 0, label, role) + 1;
+  for (const LineEntry& e : laid) {
+    Role role = static_cast<int>(e.index) == active ? Role::WindowListActive : Role::WindowList;
+    x = e.x + canvas.Text(e.x, 0, e.label, role) + 1;
   }
+  if (more > 0) canvas.Text(x, 0, MoreMark(more), Role::WindowList);
 }
 
 }  // namespace
@@ -188,18 +254,46 @@ void ComposeNow() {
   if (!Fits(screen.cols, screen.rows, needCols, needRows)) {
     PaintNotice(screen, needCols, needRows);
   } else {
-    Rect desktop{0, 0, screen.cols, desktopRows};
-    std::vector<Window*> stack;
-    for (HWND hwnd : ZOrder()) {
-      Window* w = FindWindow(hwnd);
-      if (w == nullptr || !IsVisible(hwnd)) continue;
-      Place(*w, screen.cols, desktopRows);
-      stack.push_back(w);
+    std::vector<Window*> stack = PlaceAll(screen.cols, screen.rows);
+    if (stack.size() == 1 && stack.front()->fullScreen) {
+      // The whole screen is the program's; the desktop comes back when
+      // another window comes to the front.
+      PaintTree(screen, *stack.front(), Rect{0, 0, screen.cols, screen.rows});
+      return display.Present(screen);
     }
+    Rect desktop{0, 0, screen.cols, desktopRows};
     for (Window* w : Uncovered(stack, desktop)) PaintTree(screen, *w, desktop);
   }
   PaintWindowList(screen);
   display.Present(screen);
+}
+
+void LayOut() {
+  Display& display = CurrentDisplay();
+  int cols = display.Columns(), rows = display.Rows();
+  int needCols, needRows;
+  if (cols <= 0 || rows <= 0 || !Fits(cols, rows, needCols, needRows)) return;
+  PlaceAll(cols, rows);
+}
+
+bool MaximiseWindow(HWND top, bool maximise) {
+  Window* w = FindWindow(top);
+  if (w == nullptr || w->parent != HWND_DESKTOP || !IsSizable(*w) || w->fullScreen) return false;
+  if (w->maximised == maximise) return true;
+  w->maximised = maximise;
+  LayOut();
+  Invalidate();
+  return true;
+}
+
+HSWITCH WindowListEntryAt(int x, int y) {
+  Display& display = CurrentDisplay();
+  if (y != display.Rows() - 1 || FullScreenInFront() != nullptr) return NULLHANDLE;
+  std::vector<WindowListItem> entries = WindowListShown();
+  size_t more = 0;
+  for (const LineEntry& e : LayOutLine(entries, display.Columns(), more))
+    if (x >= e.x && x < e.x + TextColumns(e.label)) return entries[e.index].handle;
+  return NULLHANDLE;
 }
 
 bool ScreenTooSmall() {
@@ -245,10 +339,12 @@ HWND ChildAt(Window& w, int x, int y) {
 
 HWND WindowAt(int x, int y) {
   if (ScreenTooSmall()) return NULLHANDLE;
+  Window* front = FullScreenInFront();
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);
     if (w == nullptr || !IsVisible(*it) || !w->rect.Contains(x, y)) continue;
+    if (front != nullptr ? w != front : w->fullScreen) continue;
     HWND child = ChildAt(*w, x, y);
     return child != NULLHANDLE ? child : w->hwnd;
   }

@@ -10,6 +10,8 @@
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
+#include "pm/window_list_line.h"
+#include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 
 namespace platform::pm {
@@ -156,9 +158,27 @@ bool ClickMessage(const InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// The keys that the desktop keeps for itself: they reach no window.
+bool DesktopKey(const InputEvent& ev) {
+  if (ev.key == Key::F6 && !ev.alt && !ev.ctrl) {
+    ActivateNext();
+    return true;
+  }
+  if (ev.key == Key::Escape && ev.ctrl) {
+    ToggleWindowListPopup();
+    return true;
+  }
+  if (ev.key == Key::Escape && ev.alt) {
+    SwitchToNextEntry();
+    return true;
+  }
+  return false;
+}
+
 bool Translate(const InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
+      LayOut();
       Invalidate();
       return false;
     default:
@@ -170,12 +190,14 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::Resize:
       return false;
     case InputEvent::Kind::MouseClick:
-      return ClickMessage(ev, out);
-    case InputEvent::Kind::Key:
-      if (ev.key == Key::F6) {
-        ActivateNext();
+      if (HSWITCH entry = WindowListEntryAt(ev.x, ev.y)) {
+        // A click on an entry of the bottom line switches to it.
+        if (auto switchTo = CurrentWindowListActions().switchTo) switchTo(entry);
         return false;
       }
+      return ClickMessage(ev, out);
+    case InputEvent::Kind::Key:
+      if (DesktopKey(ev)) return false;
       return KeyMessage(ev, out);
   }
   return false;

@@ -58,6 +58,14 @@ struct Window {
   bool centred = false;
   // Fills the whole desktop, whatever its size; WM_SIZE tells it a change.
   bool maximised = false;
+  // Takes the whole screen, the window list's line too, while it is the
+  // top-most window; hidden while any other window is above it. It has no
+  // border: its client area is all of it.
+  bool fullScreen = false;
+  // A sizable frame (FCF_SIZEBORDER): the size it has when not maximised,
+  // made smaller where the desktop is smaller.
+  int restoredCx = 0;
+  int restoredCy = 0;
   bool isMessageBox = false;
   bool destroying = false;
 };

@@ -1,7 +1,10 @@
-// The window list's line at the bottom of the screen: the shell hands the
-// entries over whenever the list changes, the compositor paints them.
+// The window list between the shell and the desktop: the shell hands the
+// entries over whenever the list changes (the compositor paints them on
+// the bottom line, the window-list popup lists them), and installs what
+// choosing an entry does.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,8 @@ struct WindowListItem {
   HSWITCH handle;
   std::string title;
   bool active;
-  ULONG number = 0;  // a started program's session or application, else 0
+  ULONG number = 0;          // a started program's session or application, else 0
+  HWND window = NULLHANDLE;  // the entry's window, if it has one
 };
 
 // From any thread: the line shows `items` (the visible entries, oldest
@@ -22,5 +26,25 @@ void ShowWindowList(std::vector<WindowListItem> items);
 
 // From any thread: what the line shows.
 std::vector<WindowListItem> WindowListShown();
+
+// An entry as the window list shows it: a started program with its
+// session or application number ("sleep (3)"), so that copies of one
+// program are told apart and each can be matched with the report of its end.
+std::string EntryLabel(const WindowListItem& item);
+
+// The entry that stands for the active window (or the window that owns
+// it: a box, the window list itself); else the entry the shell made
+// active; else none (-1). On the thread that shows the windows.
+int ActiveEntryIndex(const std::vector<WindowListItem>& items);
+
+// What the user's choices in the window list do.
+struct WindowListActions {
+  // Switches to the entry, as WinSwitchToProgram does.
+  std::function<void(HSWITCH)> switchTo;
+  // Closes the entry's program; false when it cannot be closed.
+  std::function<bool(HSWITCH)> close;
+};
+void SetWindowListActions(WindowListActions actions);
+WindowListActions CurrentWindowListActions();
 
 }  // namespace platform::pm

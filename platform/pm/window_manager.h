@@ -21,6 +21,14 @@ void Invalidate();
 void ComposeIfDirty();
 // Composes and presents the screen now.
 void ComposeNow();
+// Places the windows for the display's size now (a resize): a window that
+// fills the desktop learns its new size (WM_SIZE) before any key that
+// follows the resize reaches it.
+void LayOut();
+// A sizable top-level frame (FCF_SIZEBORDER) fills the desktop
+// (`maximise`) or takes its own size again; it learns its new size at once.
+// false for any other window.
+bool MaximiseWindow(HWND top, bool maximise);
 
 void ShowWindow(HWND hwnd, bool show);
 bool IsVisible(HWND hwnd);
@@ -48,6 +56,8 @@ int AlarmCount();
 
 // The screen column and row of the top-left cell of `hwnd`'s rectangle.
 void ScreenOrigin(HWND hwnd, int& x, int& y);
+// The window-list entry shown at a cell of the bottom line, or NULLHANDLE.
+HSWITCH WindowListEntryAt(int x, int y);
 // The top-most window (child before parent) at a screen cell, or NULLHANDLE.
 HWND WindowAt(int x, int y);
 

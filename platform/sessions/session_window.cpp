@@ -22,6 +22,13 @@ namespace {
 // The platform's own message to a session's frame: its program ended.
 constexpr ULONG WM_SESSIONENDED = 0x0fe0;
 
+// The client area of a restored session window, as a text console's.
+constexpr int kRestoredCols = 80;
+constexpr int kRestoredRows = 25;
+// An anchor beyond every screen: the window stands as far right (or up)
+// as it can while fully visible.
+constexpr int kFarAway = 1 << 15;
+
 HWND ClientOf(HWND frame) {
   pm::Window* w = pm::FindWindow(frame);
   return w != nullptr && !w->children.empty() ? w->children.front() : NULLHANDLE;
@@ -130,10 +137,13 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (w == nullptr) return nullptr;
   switch (msg) {
     case WM_SIZE: {
-      int cx = SHORT1FROMMP(mp2), cy = SHORT2FROMMP(mp2);
+      // The client fills the frame inside its border; a full screen has none.
+      int border = w->fullScreen ? 0 : 2;
+      int cx = std::max(1, SHORT1FROMMP(mp2) - border),
+          cy = std::max(1, SHORT2FROMMP(mp2) - border);
       HWND client = ClientOf(hwnd);
-      if (pm::Window* c = pm::FindWindow(client)) c->rect = pm::Rect{0, 0, cx - 2, cy - 2};
-      if (TextSession* session = SessionOfClient(client)) session->Resize(cx - 2, cy - 2);
+      if (pm::Window* c = pm::FindWindow(client)) c->rect = pm::Rect{0, 0, cx, cy};
+      if (TextSession* session = SessionOfClient(client)) session->Resize(cx, cy);
       return nullptr;
     }
     case WM_SESSIONENDED:
@@ -148,24 +158,31 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
 
-void NewSessionSize(int& cols, int& rows) {
+void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   Display& display = CurrentDisplay();
-  // The desktop is the screen above the window list's line; the frame's
-  // border takes one cell on each side.
+  if (fullScreen) {
+    cols = std::max(1, display.Columns());
+    rows = std::max(1, display.Rows());
+    return;
+  }
+  // A window starts maximised: the desktop is the screen above the window
+  // list's line, and the frame's border takes one cell on each side.
   cols = std::max(1, display.Columns() - 2);
   rows = std::max(1, display.Rows() - 1 - 2);
 }
 
-HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool foreground) {
+HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
+                       bool foreground) {
   if (!CanShowSessions()) return NULLHANDLE;
+  int border = fullScreen ? 0 : 2;
   pm::CreateWindowArgs frameArgs;
   frameArgs.classAtom = pm::kClassFrame;
   frameArgs.proc = FrameProc;
   frameArgs.parent = HWND_DESKTOP;
   frameArgs.owner = HWND_DESKTOP;
-  frameArgs.frameFlags = FCF_TITLEBAR;
+  if (!fullScreen) frameArgs.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MAXBUTTON;
   frameArgs.text = title;
-  frameArgs.rect = pm::Rect{0, 0, cols + 2, rows + 2};
+  frameArgs.rect = pm::Rect{0, 0, cols + border, rows + border};
   HWND frame = pm::CreateWindow(frameArgs);
   if (frame == NULLHANDLE) return NULLHANDLE;
 
@@ -180,7 +197,17 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   pm::Window* f = pm::FindWindow(frame);
   c->classProc = ClientProc;  // it paints itself
   c->control = std::make_unique<TextSession>(master, cols, rows, [] { pm::Invalidate(); });
-  f->maximised = true;
+  if (fullScreen) {
+    f->fullScreen = true;
+  } else {
+    f->maximised = true;
+    // Restored, it is a text window of 80 x 25 at the desktop's top right
+    // (smaller where the desktop is).
+    f->restoredCx = kRestoredCols + 2;
+    f->restoredCy = kRestoredRows + 2;
+    f->anchorX = kFarAway;
+    f->anchorBottom = kFarAway;
+  }
   f->lastFocus = client;
 
   pm::ShowWindow(frame, true);

@@ -1,6 +1,7 @@
-// The window of a windowed text session: a frame on the desktop titled
-// with the program, filling the desktop, whose client area shows the
-// session's screen and sends it the keys typed while it has the focus.
+// The window of a text session: a frame on the desktop titled with the
+// program (or, for a full-screen session, the whole screen), whose client
+// area shows the session's screen and sends it the keys typed while it
+// has the focus.
 // Made and used on the thread that shows the windows; the Post functions
 // are safe from any thread.
 #pragma once
@@ -17,14 +18,18 @@ class TextSession;
 // message queue, whose loop also reads the sessions' output).
 bool CanShowSessions();
 
-// The size of the client area of a session window made now.
-void NewSessionSize(int& cols, int& rows);
+// The size of the client area of a session window made now: the whole
+// screen for a full-screen session, else the desktop inside a frame.
+void NewSessionSize(bool fullScreen, int& cols, int& rows);
 
 // Makes the window for the pty behind `master` (the window owns it from
 // now on) and shows it: on top with the focus when `foreground`, else
-// behind the other windows. NULLHANDLE when the calling thread has no
-// message queue (nothing would show it or read the pty).
-HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool foreground);
+// behind the other windows. A windowed session's frame starts maximised
+// and can be restored; a full-screen session's window has no frame and
+// takes the whole screen while it is in front. NULLHANDLE when the calling
+// thread has no message queue (nothing would show it or read the pty).
+HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
+                       bool foreground);
 
 // The session of a session window (the frame), or nullptr.
 TextSession* SessionOfWindow(HWND frame);

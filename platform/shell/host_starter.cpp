@@ -53,6 +53,14 @@ bool IsTextSession(const StartRequest& request) {
   }
 }
 
+// True for the full-screen kinds among them.
+bool IsFullScreen(const StartRequest& request) {
+  int type = -1;
+  if (request.session != nullptr) type = request.session->SessionType;
+  if (request.details != nullptr) type = static_cast<int>(request.details->progt.progc);
+  return type == SSF_TYPE_FULLSCREEN || type == SSF_TYPE_VDM;  // PROG_FULLSCREEN, PROG_VDM
+}
+
 bool AsksForForeground(const StartRequest& request) {
   if (request.session != nullptr) return request.session->FgBg == SSF_FGBG_FORE;
   return request.details != nullptr && request.details->swpInitial.hwndInsertBehind == HWND_TOP;
@@ -81,7 +89,7 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   int cols = 0, rows = 0;
   bool text = IsTextSession(request) && sessions::CanShowSessions();
   if (text) {
-    sessions::NewSessionSize(cols, rows);
+    sessions::NewSessionSize(IsFullScreen(request), cols, rows);
     if (!host::OpenPty(cols, rows, pty)) {
       outcome.error = host::ErrorOfSpawnErrno(errno);
       return outcome;
@@ -98,7 +106,7 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   outcome.pid = static_cast<PID>(spawned.pid);
   if (text) {
     outcome.window = sessions::OpenSessionWindow(TitleOf(request), pty.master, cols, rows,
-                                                 AsksForForeground(request));
+                                                 IsFullScreen(request), AsksForForeground(request));
     if (outcome.window == NULLHANDLE) close(pty.master);  // the program's terminal hangs up
     std::lock_guard lock(windowsMutex_);
     windows_[outcome.pid] = outcome.window;
@@ -120,6 +128,12 @@ void HostStarter::WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) {
     if (window != NULLHANDLE) sessions::PostSessionEnded(window);
     onEnd(resultCode);
   });
+}
+
+bool HostStarter::HangUp(PID pid, HWND window) {
+  if (!host::HangUpChild(static_cast<pid_t>(pid), kHangUpGrace)) return false;
+  if (window != NULLHANDLE) sessions::PostSessionEnded(window);
+  return true;
 }
 
 std::shared_ptr<Starter> CurrentStarter() {

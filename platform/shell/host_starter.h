@@ -1,6 +1,7 @@
 // The host's back end: a started program is a host process.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -15,6 +16,11 @@ class HostStarter : public Starter {
   StartOutcome Start(const StartRequest& request) override;
   // Through the reaper.
   void WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) override;
+  // A session's window closes, so that its terminal hangs up; the program
+  // gets SIGHUP, and SIGTERM if it still runs after kHangUpGrace.
+  bool HangUp(PID pid, HWND window) override;
+
+  static constexpr std::chrono::milliseconds kHangUpGrace{3000};
 
  private:
   std::mutex windowsMutex_;

@@ -44,6 +44,7 @@ struct Program {
   EndReport report;
   bool activate = false;
   HSWITCH hsw = NULLHANDLE;
+  std::shared_ptr<Starter> starter;  // that started it
 };
 
 using Key = std::pair<ProgramKind, ULONG>;
@@ -119,6 +120,7 @@ StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start
   program.title = start.title;
   program.report = start.report;
   program.activate = start.activate;
+  program.starter = starter;
   {
     // The entry is made under the lock, so that it exists before the end
     // (which cannot come before WatchEnd below) or a delayed entry can
@@ -160,6 +162,24 @@ bool ShowProgramEntry(PID pid) {
     return true;
   }
   return false;
+}
+
+bool CloseProgramOfEntry(HSWITCH hsw) {
+  if (hsw == NULLHANDLE) return false;
+  std::shared_ptr<Starter> starter;
+  PID pid = 0;
+  HWND window = NULLHANDLE;
+  {
+    std::lock_guard lock(g_mutex);
+    for (const auto& [key, program] : g_programs) {
+      if (program.hsw != hsw) continue;
+      starter = program.starter;
+      pid = program.pid;
+      window = program.window;
+    }
+  }
+  // Outside the lock: the end may be reported at once.
+  return starter != nullptr && starter->HangUp(pid, window);
 }
 
 bool ForgetProgram(PID pid) {

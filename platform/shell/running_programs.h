@@ -40,6 +40,10 @@ bool EndProgram(ProgramKind kind, ULONG id, int resultCode);
 std::optional<PID> ProcessOfProgram(ProgramKind kind, ULONG id);
 // For a program whose back end delayed its entry: adds the entry now.
 bool ShowProgramEntry(PID pid);
+// Closes the program whose window-list entry is `hsw` (the window list's
+// Close) through the back end that started it; false when no started
+// program has that entry.
+bool CloseProgramOfEntry(HSWITCH hsw);
 // Takes the program of process `pid` out of the table without reporting
 // an end; its id is free again and its entry gone.
 bool ForgetProgram(PID pid);

@@ -51,6 +51,10 @@ class Starter {
   // Calls `onEnd` once, on any thread, when program `pid` that Start made
   // has ended, with its result code.
   virtual void WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) = 0;
+  // Closes program `pid` that Start made, as a terminal's hang-up would
+  // (the window list's Close); `window` is the window Start gave it. Its
+  // end comes through WatchEnd as any other. false when it no longer runs.
+  virtual bool HangUp(PID pid, HWND window) = 0;
 };
 
 // The installed back end: the host's unless another was installed.

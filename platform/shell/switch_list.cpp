@@ -12,6 +12,7 @@
 #include "pm/last_error.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
+#include "shell/running_programs.h"
 #include "shell/switch_entries.h"
 #include "trace/call_trace.h"
 
@@ -45,7 +46,8 @@ void ShowLine() {
   std::vector<platform::pm::WindowListItem> line;
   for (const auto& e : g_entries) {
     if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
-    line.push_back({e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession});
+    line.push_back(
+        {e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession, e.control.hwnd});
   }
   platform::pm::ShowWindowList(std::move(line));
 }
@@ -53,6 +55,12 @@ void ShowLine() {
 }  // namespace
 
 HSWITCH AddSwitchEntry(const SWCNTRL& control) {
+  // From the first entry on, the desktop's window list can act on entries.
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    platform::pm::SetWindowListActions(
+        {[](HSWITCH hsw) { ActivateSwitchEntry(hsw); }, CloseProgramOfEntry});
+  });
   HSWITCH handle;
   {
     std::lock_guard lock(g_mutex);

@@ -113,6 +113,17 @@ class TestStarter : public shell::Starter {
     host_.WatchEnd(pid, std::move(onEnd));
   }
 
+  bool HangUp(PID pid, HWND window) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (madeUp_.count(pid) != 0) {
+        hungUp_.push_back(pid);
+        return true;
+      }
+    }
+    return host_.HangUp(pid, window);
+  }
+
   // Ends a made-up program as its process would end.
   bool End(PID pid, int resultCode) {
     std::function<void(int)> onEnd;
@@ -148,6 +159,7 @@ class TestStarter : public shell::Starter {
       dryRun_ = false;
       entryDelayed_ = false;
       waitingForEntry_.clear();
+      hungUp_.clear();
       madeUp.swap(madeUp_);
     }
     for (const auto& made : madeUp) shell::ForgetProgram(made.first);
@@ -160,6 +172,7 @@ class TestStarter : public shell::Starter {
   std::optional<ERRORID> nextAppError_;
   bool dryRun_ = false;
   bool entryDelayed_ = false;
+  std::vector<PID> hungUp_;
 
  private:
   shell::HostStarter host_;
@@ -239,5 +252,10 @@ bool EndDryRunApp(HAPP happ, int resultCode) {
 }
 
 void ResetStartRequests() { Starter().Reset(); }
+
+std::vector<PID> HungUpDryRunPrograms() {
+  std::lock_guard lock(Starter().mutex_);
+  return Starter().hungUp_;
+}
 
 }  // namespace platform::testing

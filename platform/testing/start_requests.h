@@ -54,6 +54,9 @@ void SetNextAppStartError(ERRORID error);
 void SetStartDryRun(bool on);
 bool EndDryRunSession(ULONG idSession, int resultCode);
 bool EndDryRunApp(HAPP happ, int resultCode);
+// The made-up programs that were closed (hung up), oldest first; they run
+// on until the test ends them.
+std::vector<PID> HungUpDryRunPrograms();
 
 // While on, a dry-run program gets no window-list entry at its start; it
 // gets it at ShowDelayedEntries, as a program does whose window comes late.

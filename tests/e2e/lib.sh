@@ -224,8 +224,19 @@ e2e_wait_bell() {
   e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for the bell"
 }
 
+# e2e_resize COLS ROWS: resizes the window and waits until the program's
+# terminal has the new size (tmux applies a pane's size a moment later;
+# keys sent before that reach the program while its terminal has the old
+# size).
 e2e_resize() {
   e2e_tmux resize-window -t e2e -x "$1" -y "$2" || e2e_fail "tmux could not resize to $1x$2"
+  local tty i
+  tty=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_tty}')
+  for ((i = 0; i < E2E_TIMEOUT * 100; i++)); do
+    [ "$(stty -F "$tty" size 2>/dev/null)" = "$2 $1" ] && return 0
+    sleep 0.01
+  done
+  e2e_fail "the terminal never took the size $1x$2"
 }
 
 # Ends the tmux server, and with it the program's terminal.

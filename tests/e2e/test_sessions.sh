@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Text sessions in a real terminal, with real programs: less in an "OS/2
 # Window" shows the file, and q closes its window (quintrel reports code
-# 0); sh in a session reads what is typed into it, and "exit 5" brings the
-# dialog back (quintrel reports 5); a resize of the terminal reaches the
-# session; Exit while a session runs hangs its program up.
+# 0); sh in an "OS/2 Fullscreen" takes the whole screen, and "exit 5"
+# brings the desktop back (quintrel reports 5); a resize of the terminal
+# reaches a windowed session before the keys that follow it; Exit while a
+# session runs hangs its program up.
 #
 # Usage: test_sessions.sh PROGRAM
 
@@ -44,23 +45,37 @@ expect_report 0
 e2e_wait_gone "PRETTY_NAME="
 e2e_expect_text "QUINTREL"
 
-e2e_step "sh reads what is typed; a resize reaches it; exit 5 ends it"
+e2e_step "sh in an OS/2 Fullscreen takes the screen; exit 5 brings the desktop back"
 start sh "" "OS/2 Fullscreen"
-e2e_wait_for "# "
-e2e_type "echo hello-\$((6*7))"
+e2e_wait_gone "QUINTREL"
+e2e_type "echo hello-\$((6*7)); stty size"
 e2e_keys Enter
 e2e_wait_for "hello-42"
+e2e_wait_for "24 80"
+e2e_expect_no_text "Quintrel"
+e2e_type "exit 5"
+e2e_keys Enter
+expect_report 5
+e2e_wait_for "QUINTREL"
+
+e2e_step "a resize of the terminal reaches a windowed session at once"
+start sh "" "OS/2 Window"
+e2e_wait_for "# "
 e2e_resize 100 30
 e2e_type "stty size"
 e2e_keys Enter
 e2e_wait_for "27 98"
-e2e_resize 80 24
-# A resize that keys follow at once can be missed by the layout of the
-# windows behind a session (under investigation): let it settle first.
-sleep 1
-e2e_type "exit 5"
+e2e_type "clear"
 e2e_keys Enter
-expect_report 5
+e2e_wait_gone "27 98"
+# Keys right behind the resize: they must find the new size.
+e2e_resize 80 24
+e2e_type "stty size"
+e2e_keys Enter
+e2e_wait_for "21 78"
+e2e_type "exit"
+e2e_keys Enter
+expect_report 0
 e2e_wait_for "QUINTREL"
 
 e2e_step "Exit while a session runs hangs its program up"

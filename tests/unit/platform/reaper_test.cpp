@@ -22,6 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using platform::host::HangUpChild;
 using platform::host::WatchChild;
 
 // Bounds every wait of these tests; reports normally arrive at once.
@@ -245,6 +246,56 @@ TEST(Reaper, ReportsAnUnknownResultForAProcessThatIsGone) {
   reports.Watch(pid);
   ASSERT_TRUE(reports.WaitForChildren(1));
   EXPECT_EQ(reports.ResultsOf(pid), std::vector<int>{-1});
+}
+
+// Hang-up: SIGHUP to the child's process group at once, SIGTERM after the
+// grace only if it is still there.
+struct HangUpCase {
+  const char* name;
+  bool ignoresHangUp;
+  int expected;
+};
+
+class ReaperHangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(ReaperHangUp, HangsUpThenTerminatesWhatIsLeft) {
+  Gate gate;
+  Reports reports;
+  int ready[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // a group of its own, as a started program has
+    if (GetParam().ignoresHangUp) signal(SIGHUP, SIG_IGN);
+    (void)!write(ready[1], "r", 1);
+    gate.WaitThenExit(0);
+  }
+  ASSERT_GT(pid, 0);
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  reports.Watch(pid);
+  auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(HangUpChild(pid, 200ms));
+  ASSERT_TRUE(reports.WaitForChildren(1));
+  EXPECT_EQ(reports.ResultsOf(pid), std::vector<int>{GetParam().expected});
+  if (GetParam().ignoresHangUp) {
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 200ms);
+  }
+  EXPECT_TRUE(IsReaped(pid));
+  EXPECT_FALSE(HangUpChild(pid, 200ms)) << "a reaped child is never signalled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaperHangUp,
+                         ::testing::Values(HangUpCase{"EndsOnHangUp", false, 128 + SIGHUP},
+                                           HangUpCase{"IgnoresHangUp", true, 128 + SIGTERM}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Reaper, HangsUpOnlyChildrenItWatches) {
+  EXPECT_FALSE(HangUpChild(getpid(), 10ms));
+  EXPECT_FALSE(HangUpChild(0, 10ms));
+  EXPECT_FALSE(HangUpChild(-1, 10ms));
 }
 
 }  // namespace

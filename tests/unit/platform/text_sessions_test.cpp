@@ -11,17 +11,19 @@
 #include <vector>
 
 #include "display/display.h"
-#include "testing/headless_display.h"
 #include "headless_session.h"
 #include "host/drives.h"
 #include "launcher.h"
 #include "os2.h"
+#include "pm/input_router.h"
 #include "pm/window.h"
+#include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 #include "sessions/session_window.h"
 #include "sessions/text_session.h"
 #include "sessions_probe.h"
 #include "testing/headless.h"
+#include "testing/headless_display.h"
 #include "testing/start_requests.h"
 
 namespace {
@@ -75,10 +77,50 @@ class TextSessions : public testing::Test {
       if (HasEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
       EXPECT_TRUE(PumpUntil([&] { return !HasEntry(pid); })) << "process " << pid;
     }
+    if (dialogEntry_ != NULLHANDLE) WinRemoveSwitchEntry(dialogEntry_);
     platform::testing::ResetStartRequests();
   }
 
   static bool HasEntry(PID pid) { return WinQuerySwitchHandle(NULLHANDLE, pid) != NULLHANDLE; }
+
+  // The launcher's own entry, as it makes it.
+  void AddDialogEntry() {
+    SWCNTRL control;
+    memset(&control, 0, sizeof control);
+    control.hwnd = dialog_;
+    control.uchVisibility = SWL_VISIBLE;
+    control.fbJump = SWL_JUMPABLE;
+    strcpy(control.szSwtitle, "Quintrel");
+    dialogEntry_ = WinAddSwitchEntry(&control);
+  }
+
+  // In the open window list: moves the highlight down to the entry that
+  // reads `label`.
+  void MoveInWindowList(const std::string& label) {
+    auto [x, y] = platform::testing::FindOnScreen(label);
+    ASSERT_GE(y, 0) << label;
+    platform::Screen screen = platform::testing::CurrentScreen();
+    int chosen = -1;
+    for (int row = 0; row < screen.rows; ++row)
+      if (screen.At(x, row).role == Role::WindowListActive && row != screen.rows - 1) chosen = row;
+    ASSERT_GE(chosen, 0) << "no entry is chosen";
+    for (; chosen < y; ++chosen) Key(platform::Key::Down);
+    for (; chosen > y; --chosen) Key(platform::Key::Up);
+    platform::testing::PumpMessages();
+    ASSERT_EQ(platform::testing::CurrentScreen().At(x, y).role, Role::WindowListActive) << label;
+  }
+
+  // Opens the window list (unless it is open), chooses `label`, Enter.
+  void ChooseInWindowList(const std::string& label) {
+    if (platform::pm::WindowListPopup() == NULLHANDLE) {
+      Key(platform::Key::Escape, "", true);
+      platform::testing::PumpMessages();
+    }
+    MoveInWindowList(label);
+    Key(platform::Key::Enter);
+    platform::testing::PumpMessages();
+    platform::testing::PumpMessages();  // the switch is posted
+  }
 
   // The probe in a text session started through WinStartApp as a child
   // application; `screen` is what it writes before it reads keys.
@@ -121,6 +163,12 @@ class TextSessions : public testing::Test {
     return platform::testing::CurrentScreen().At(rect.x + 1 + x, rect.y + 1 + y);
   }
 
+  static std::string ScreenDump() {
+    std::string all;
+    for (const std::string& line : platform::testing::ScreenLines()) all += line + "\n";
+    return all;
+  }
+
   bool ShowsText(const std::string& text) {
     return platform::testing::FindOnScreen(text).first >= 0;
   }
@@ -139,13 +187,15 @@ class TextSessions : public testing::Test {
   std::string block_;
   HWND dialog_ = NULLHANDLE;
   HWND frame_ = NULLHANDLE;
+  HSWITCH dialogEntry_ = NULLHANDLE;
   std::vector<PID> started_;
 };
 
 struct TypeCase {
   const char* name;
   bool dosStartSession;
-  USHORT type;  // SessionType or progc
+  USHORT type;       // SessionType or progc
+  const char* size;  // of the pty: a window's client area, or the whole screen
 };
 
 class TextSessionTypes : public TextSessions, public testing::WithParamInterface<TypeCase> {};
@@ -188,21 +238,20 @@ TEST_P(TextSessionTypes, RunOnAPtyOfTheirOwn) {
   EXPECT_EQ(report.fds, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(report.env, (std::vector<std::string>{"QUINTREL_PROBE_REPORT=" + report_.string(),
                                                   "A=1", "TERM=xterm-256color"}));
-  EXPECT_EQ(report.size, "78x21") << "the client area of a window on an 80 x 24 screen";
+  EXPECT_EQ(report.size, GetParam().size) << "on an 80 x 24 screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextSessionTypes,
-                         testing::Values(TypeCase{"OS2Window", true, SSF_TYPE_WINDOWABLEVIO},
-                                         TypeCase{"OS2Fullscreen", true, SSF_TYPE_FULLSCREEN},
-                                         TypeCase{"DOSWindow", true, SSF_TYPE_WINDOWEDVDM},
-                                         TypeCase{"DOSFullscreen", true, SSF_TYPE_VDM},
-                                         TypeCase{"AppWindowableVio", false, PROG_WINDOWABLEVIO},
-                                         TypeCase{"AppFullscreen", false, PROG_FULLSCREEN},
-                                         TypeCase{"AppWindowedVdm", false, PROG_WINDOWEDVDM},
-                                         TypeCase{"AppVdm", false, PROG_VDM}),
-                         [](const testing::TestParamInfo<TypeCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSessionTypes,
+    testing::Values(TypeCase{"OS2Window", true, SSF_TYPE_WINDOWABLEVIO, "78x21"},
+                    TypeCase{"OS2Fullscreen", true, SSF_TYPE_FULLSCREEN, "80x24"},
+                    TypeCase{"DOSWindow", true, SSF_TYPE_WINDOWEDVDM, "78x21"},
+                    TypeCase{"DOSFullscreen", true, SSF_TYPE_VDM, "80x24"},
+                    TypeCase{"AppWindowableVio", false, PROG_WINDOWABLEVIO, "78x21"},
+                    TypeCase{"AppFullscreen", false, PROG_FULLSCREEN, "80x24"},
+                    TypeCase{"AppWindowedVdm", false, PROG_WINDOWEDVDM, "78x21"},
+                    TypeCase{"AppVdm", false, PROG_VDM, "80x24"}),
+    [](const testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
 
 TEST_F(TextSessions, ABlockWithTermKeepsIt) {
   ASSERT_NE(StartProbe("ready", PROG_WINDOWABLEVIO, true, {"TERM=vt100"}), NULLHANDLE);
@@ -304,14 +353,19 @@ TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_) << "the dialog is active again";
 }
 
-TEST_F(TextSessions, ThePtyFollowsTheDisplaysSize) {
+TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
   ASSERT_NE(StartProbe("sized"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("sized"); }));
+  // The key right behind the resize: the program must read it at the new
+  // size, not once the screen is composed again.
   platform::testing::ResizeDisplay(100, 30);
-  PumpUntil([&] { return Terminal().Cols() == 98; });
-  EXPECT_EQ(Terminal().Cols(), 98);
-  EXPECT_EQ(Terminal().Rows(), 27);
   Key(platform::Key::Char, "q");
+  QMSG key{};
+  ASSERT_TRUE(platform::pm::NextInputMessage(key));
+  EXPECT_EQ(key.msg, static_cast<ULONG>(WM_CHAR));
+  EXPECT_EQ(Terminal().Cols(), 98) << "sized before the key is dispatched";
+  EXPECT_EQ(Terminal().Rows(), 27);
+  WinDispatchMsg(session_.hab, &key);
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "98x27");
 }
@@ -339,6 +393,143 @@ TEST_F(TextSessions, TheLaunchersEndHangsUpTheProgramsTerminal) {
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("waiting"); }));
   WinDestroyWindow(frame_);  // as the end of the launcher's message queue does
   EXPECT_TRUE(WaitUntil([&] { return !HasEntry(pid); })) << "the probe never ended";
+}
+
+TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("FULL\\e[24;80HZ", PROG_FULLSCREEN), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
+  // No frame, no desktop, no window list: the program's cells everywhere.
+  EXPECT_EQ(platform::testing::FindOnScreen("FULL"), std::make_pair(0, 0));
+  platform::Screen screen = platform::testing::CurrentScreen();
+  EXPECT_EQ(screen.At(79, 23).ch, U'Z');
+  EXPECT_EQ(screen.At(79, 23).role, Role::Session);
+  EXPECT_FALSE(ShowsText("QUINTREL"));
+  // The window list brings the desktop back, the list over it.
+  Key(platform::Key::Escape, "", true);  // Ctrl+Esc
+  platform::testing::PumpMessages();
+  EXPECT_TRUE(ShowsText("Window List"));
+  EXPECT_TRUE(ShowsText("QUINTREL"));
+  EXPECT_FALSE(ShowsText("FULL"));
+  // Choosing the dialog leaves the session behind, unseen.
+  ChooseInWindowList("Quintrel");
+  EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
+  EXPECT_FALSE(ShowsText("FULL"));
+  EXPECT_FALSE(ShowsText("Window List"));
+  // Switching to it shows it again, its size unchanged.
+  EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).size, "80x24");
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("QUINTREL"); })) << "the desktop is back";
+}
+
+TEST_F(TextSessions, AWindowIsMaximisedAndRestored) {
+  platform::testing::ResizeDisplay(120, 40);
+  platform::testing::PumpMessages();
+  ASSERT_NE(StartProbe("sizes"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("sizes"); }));
+  struct Step {
+    bool maximise;
+    headless::CellRect frame;
+    int cols, rows;
+  };
+  // Restored: a text window of 80 x 25 at the desktop's top right, the
+  // dialog beside it; maximised: the whole desktop.
+  const Step steps[] = {{false, {38, 0, 82, 27}, 80, 25}, {true, {0, 0, 120, 39}, 118, 37}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(platform::pm::MaximiseWindow(frame_, step.maximise));
+    // The program hears of it at once, before anything is drawn.
+    EXPECT_EQ(Terminal().Cols(), step.cols);
+    EXPECT_EQ(Terminal().Rows(), step.rows);
+    platform::testing::PumpMessages();
+    headless::CellRect rect = headless::ScreenRectOf(frame_);
+    EXPECT_EQ(std::make_tuple(rect.x, rect.y, rect.cx, rect.cy),
+              std::make_tuple(step.frame.x, step.frame.y, step.frame.cx, step.frame.cy))
+        << (step.maximise ? "maximised" : "restored");
+    EXPECT_EQ(ShowsText("Program"), !step.maximise) << ScreenDump();
+  }
+  EXPECT_FALSE(platform::pm::MaximiseWindow(dialog_, false)) << "the dialog has no size to change";
+  // A restored window never outgrows the desktop.
+  ASSERT_TRUE(platform::pm::MaximiseWindow(frame_, false));
+  platform::testing::ResizeDisplay(80, 24);
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).size, "78x21");
+}
+
+TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("first", PROG_WINDOWABLEVIO, false), NULLHANDLE);
+  HWND first = frame_;
+  ASSERT_NE(StartProbe("second", PROG_WINDOWABLEVIO, false), NULLHANDLE);
+  HWND second = frame_;
+  platform::testing::PumpMessages();
+  ASSERT_EQ(platform::pm::ActiveWindow(), dialog_);
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+
+  // The list names every entry, the active one chosen; Escape puts it away
+  // and the focus is where it was.
+  Key(platform::Key::Escape, "", true);
+  platform::testing::PumpMessages();
+  HWND popup = platform::pm::WindowListPopup();
+  ASSERT_NE(popup, NULLHANDLE);
+  auto [x0, y0] = platform::testing::FindOnScreen("Quintrel");
+  auto [x1, y1] = platform::testing::FindOnScreen(std::string(kProbe) + " (1)");
+  auto [x2, y2] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
+  EXPECT_TRUE(x0 >= 0 && y1 == y0 + 1 && y2 == y0 + 2 && x1 == x0 && x2 == x0)
+      << "one entry a line, oldest first:\n"
+      << ScreenDump();
+  EXPECT_EQ(platform::testing::CurrentScreen().At(x0, y0).role, Role::WindowListActive);
+  Key(platform::Key::Escape);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
+
+  // Down twice and Enter: the second session, with the focus.
+  ChooseInWindowList(std::string(kProbe) + " (2)");
+  EXPECT_EQ(platform::pm::ActiveWindow(), second);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(second)->children.front());
+  // Alt+Esc: on to the next entry with a window, round to the first.
+  const HWND cycle[] = {dialog_, first, second, dialog_};
+  for (HWND expected : cycle) {
+    platform::testing::PressKey(platform::Key::Escape, true);
+    EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
+  }
+  // A click on an entry of the bottom line switches to it.
+  auto [x, y] = platform::testing::FindOnScreen(std::string(kProbe) + " (1)");
+  ASSERT_EQ(y, 23);
+  platform::testing::Click(x + 3, y);
+  EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == first; }));
+}
+
+TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
+  AddDialogEntry();
+  HAPP happ = StartProbe("closing");
+  ASSERT_NE(happ, NULLHANDLE);
+  PID pid = started_.back();
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("closing"); }));
+  Key(platform::Key::Escape, "", true);
+  platform::testing::PumpMessages();
+  // The launcher's own entry is not a program it started: the alarm rings.
+  int alarms = platform::testing::AlarmCount();
+  MoveInWindowList("Quintrel");
+  Key(platform::Key::Delete);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::testing::AlarmCount(), alarms + 1);
+  EXPECT_TRUE(WinIsWindow(session_.hab, dialog_));
+  // The session: its terminal hangs up, its window closes, its end (by
+  // SIGHUP) is reported and its entry goes.
+  MoveInWindowList(std::string(kProbe) + " (1)");
+  Key(platform::Key::Delete);
+  ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
+  EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
+  EXPECT_FALSE(HasEntry(pid));
+  EXPECT_EQ(g_notes[0].happ, happ);
+  EXPECT_EQ(g_notes[0].code, 128 + SIGHUP);
+  EXPECT_NE(platform::pm::WindowListPopup(), NULLHANDLE) << "the list stays open";
+  EXPECT_FALSE(ShowsText("(1)"));
 }
 
 }  // namespace

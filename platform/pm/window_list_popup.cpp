@@ -1,0 +1,239 @@
+// The window list's window: a frame titled "Window List" whose client
+// paints the entries (the chosen one highlighted, scrolled to stay in
+// sight) and a line of the keys it takes.
+#include "pm/window_list_popup.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pm/canvas.h"
+#include "pm/compositor.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "pm/window_list_line.h"
+#include "pm/window_manager.h"
+
+namespace platform::pm {
+namespace {
+
+constexpr const char* kTitle = "Window List";
+constexpr const char* kKeys = "Enter switch  Del close  Esc";
+
+HWND g_popup = NULLHANDLE;
+HWND g_client = NULLHANDLE;
+HSWITCH g_chosen = NULLHANDLE;
+int g_top = 0;  // the first entry in sight
+
+int ChosenIndex(const std::vector<WindowListItem>& items) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].handle == g_chosen) return static_cast<int>(i);
+  return items.empty() ? -1 : 0;
+}
+
+// Rows of entries the client has room for.
+int EntryRows() {
+  Window* c = FindWindow(g_client);
+  return c != nullptr ? std::max(1, c->rect.cy - 1) : 1;
+}
+
+void KeepChosenInSight(int chosen) {
+  int rows = EntryRows();
+  if (chosen < g_top) g_top = chosen;
+  if (chosen >= g_top + rows) g_top = chosen - rows + 1;
+  g_top = std::max(0, g_top);
+}
+
+void Close() {
+  HWND popup = g_popup;
+  g_popup = g_client = NULLHANDLE;
+  if (popup != NULLHANDLE) DestroyWindow(popup);
+}
+
+void Paint(Canvas& canvas) {
+  std::vector<WindowListItem> items = WindowListShown();
+  int chosen = ChosenIndex(items);
+  KeepChosenInSight(std::max(0, chosen));
+  canvas.Fill(Role::Window);
+  int rows = canvas.Height() - 1;
+  for (int row = 0; row < rows; ++row) {
+    int i = g_top + row;
+    if (i >= static_cast<int>(items.size())) break;
+    Role role = i == chosen ? Role::WindowListActive : Role::Window;
+    if (i == chosen) canvas.FillRow(row, role);
+    canvas.Text(1, row, EntryLabel(items[i]), role);
+  }
+  canvas.Text(1, canvas.Height() - 1, kKeys, Role::Window);
+}
+
+void Choose(int step, bool toEnd = false) {
+  std::vector<WindowListItem> items = WindowListShown();
+  if (items.empty()) return;
+  int last = static_cast<int>(items.size()) - 1;
+  int chosen = ChosenIndex(items);
+  if (toEnd)
+    chosen = step < 0 ? 0 : last;
+  else
+    chosen = std::clamp(chosen + step, 0, last);
+  g_chosen = items[chosen].handle;
+  Invalidate();
+}
+
+void SwitchToChosen() {
+  HSWITCH chosen = g_chosen;
+  Close();
+  WindowListActions actions = CurrentWindowListActions();
+  if (chosen != NULLHANDLE && actions.switchTo) actions.switchTo(chosen);
+}
+
+void CloseChosen() {
+  WindowListActions actions = CurrentWindowListActions();
+  if (g_chosen == NULLHANDLE || !actions.close || !actions.close(g_chosen)) Alarm();
+}
+
+void OnKey(MPARAM mp1, MPARAM mp2) {
+  USHORT flags = SHORT1FROMMP(mp1);
+  if ((flags & KC_KEYUP) != 0 || (flags & KC_VIRTUALKEY) == 0) return;
+  switch (SHORT2FROMMP(mp2)) {
+    case VK_UP:
+      return Choose(-1);
+    case VK_DOWN:
+      return Choose(1);
+    case VK_HOME:
+      return Choose(-1, true);
+    case VK_END:
+      return Choose(1, true);
+    case VK_NEWLINE:
+    case VK_ENTER:
+      return SwitchToChosen();
+    case VK_DELETE:
+      return CloseChosen();
+    case VK_ESC:
+      return Close();
+    default:
+      return;
+  }
+}
+
+void OnClick(MPARAM mp1) {
+  int row = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  std::vector<WindowListItem> items = WindowListShown();
+  int i = g_top + row;
+  if (row < 0 || row >= EntryRows() || i >= static_cast<int>(items.size())) return;
+  g_chosen = items[i].handle;
+  SwitchToChosen();
+}
+
+MRESULT EXPENTRY ClientProc(HWND, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint(*static_cast<Canvas*>(mp1));
+      return nullptr;
+    case WM_CHAR:
+      OnKey(mp1, mp2);
+      return MRFROMSHORT(TRUE);
+    case WM_BUTTON1DOWN:
+      OnClick(mp1);
+      return MRFROMSHORT(TRUE);
+    case WM_QUERYDLGCODE:
+      return MRFROMLONG(DLGC_STATIC);  // it takes no pasted text
+    default:
+      return nullptr;
+  }
+}
+
+MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Window* w = FindWindow(hwnd);
+  if (w == nullptr) return nullptr;
+  switch (msg) {
+    case WM_SIZE:
+      if (Window* c = FindWindow(g_client))
+        c->rect =
+            Rect{0, 0, std::max(0, SHORT1FROMMP(mp2) - 2), std::max(0, SHORT2FROMMP(mp2) - 2)};
+      return nullptr;
+    case WM_DESTROY:
+      if (hwnd == g_popup) g_popup = g_client = NULLHANDLE;
+      return nullptr;
+    default:
+      return w->classProc != nullptr ? w->classProc(hwnd, msg, mp1, mp2) : nullptr;
+  }
+}
+
+void Open() {
+  HWND owner = ActiveWindow();
+  CreateWindowArgs frameArgs;
+  frameArgs.classAtom = kClassFrame;
+  frameArgs.proc = FrameProc;
+  frameArgs.parent = HWND_DESKTOP;
+  frameArgs.owner = owner != NULLHANDLE ? owner : HWND_DESKTOP;
+  frameArgs.frameFlags = FCF_TITLEBAR;
+  frameArgs.text = kTitle;
+  HWND frame = CreateWindow(frameArgs);
+  if (frame == NULLHANDLE) return;
+  CreateWindowArgs clientArgs;
+  clientArgs.proc = ClientProc;
+  clientArgs.parent = frame;
+  clientArgs.owner = frame;
+  clientArgs.style = WS_VISIBLE;
+  HWND client = CreateWindow(clientArgs);
+  if (client == NULLHANDLE) {
+    DestroyWindow(frame);
+    return;
+  }
+  FindWindow(client)->classProc = ClientProc;  // it paints itself
+  Window* f = FindWindow(frame);
+  f->centred = true;
+  f->lastFocus = client;
+  g_popup = frame;
+  g_client = client;
+  std::vector<WindowListItem> items = WindowListShown();
+  int active = ActiveEntryIndex(items);
+  g_chosen = active >= 0 ? items[active].handle : NULLHANDLE;
+  g_top = 0;
+  LayOut();
+  ShowWindow(frame, true);
+  Activate(frame);
+  SetFocus(client);
+}
+
+}  // namespace
+
+void ToggleWindowListPopup() {
+  if (g_popup != NULLHANDLE && FindWindow(g_popup) != nullptr) return Close();
+  Open();
+}
+
+HWND WindowListPopup() { return FindWindow(g_popup) != nullptr ? g_popup : NULLHANDLE; }
+
+void SwitchToNextEntry() {
+  std::vector<WindowListItem> items = WindowListShown();
+  WindowListActions actions = CurrentWindowListActions();
+  if (items.empty() || !actions.switchTo) return;
+  int active = ActiveEntryIndex(items);
+  int n = static_cast<int>(items.size());
+  for (int step = 1; step <= n; ++step) {
+    const WindowListItem& next = items[(active + step + n) % n];
+    if (next.window == NULLHANDLE) continue;
+    if (static_cast<int>(&next - items.data()) == active) return;  // the only one
+    actions.switchTo(next.handle);
+    return;
+  }
+}
+
+void FitWindowListPopup(int cols, int desktopRows) {
+  Window* f = FindWindow(g_popup);
+  if (f == nullptr) return;
+  std::vector<WindowListItem> items = WindowListShown();
+  int width = std::max(TextColumns(kTitle) + 4, TextColumns(kKeys) + 2);
+  for (const WindowListItem& item : items)
+    width = std::max(width, TextColumns(EntryLabel(item)) + 2);
+  int cx = std::min(cols, width + 2);
+  int cy = std::min(desktopRows, std::max<int>(1, static_cast<int>(items.size())) + 1 + 2);
+  if (cx == f->rect.cx && cy == f->rect.cy) return;
+  int oldCx = f->rect.cx, oldCy = f->rect.cy;
+  f->rect.cx = cx;
+  f->rect.cy = cy;
+  SendMsg(g_popup, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
+}
+
+}  // namespace platform::pm
