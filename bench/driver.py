@@ -281,6 +281,23 @@ def proc_cpu(pid):
     return cpu, switches
 
 
+def proc_switches(pid):
+    """(voluntary, involuntary) context switches summed over the threads."""
+    vol = invol = 0
+    base = "/proc/%d/task" % pid
+    for tid in os.listdir(base):
+        try:
+            with open("%s/%s/status" % (base, tid)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        vol += int(line.split()[1])
+                    elif line.startswith("nonvoluntary_ctxt_switches"):
+                        invol += int(line.split()[1])
+        except OSError:
+            pass
+    return vol, invol
+
+
 def proc_ticks(pid):
     """utime + stime (clock ticks) summed over the process's threads."""
     ticks = 0
@@ -735,15 +752,18 @@ def idle_with_sessions(prog, count, seconds):
 
 def flood_cpu(s, kid, seconds):
     """The launcher's processor use while the flood goes on for `seconds`:
-    % of one processor, wake-ups per second, and how fast the flooding
-    program's output was taken (MB/s)."""
-    cpu0, sw0 = proc_cpu(s.pid)
+    % of one processor, wake-ups per second (voluntary: the launcher
+    blocked and woke; involuntary: the processor was taken from it), and
+    how fast the flooding program's output was taken (MB/s)."""
+    cpu0, sw0 = proc_cpu(s.pid)[0], proc_switches(s.pid)
     w0, t0 = proc_written(kid), time.monotonic()
     s.drain(seconds)
-    cpu1, sw1 = proc_cpu(s.pid)
+    cpu1, sw1 = proc_cpu(s.pid)[0], proc_switches(s.pid)
     w1, t1 = proc_written(kid), time.monotonic()
     wall = t1 - t0
-    out = {"cpu_pct": 100.0 * (cpu1 - cpu0) / 1e9 / wall, "wakeups_per_s": (sw1 - sw0) / wall, "seconds": wall}
+    out = {"cpu_pct": 100.0 * (cpu1 - cpu0) / 1e9 / wall, "wakeups_per_s": (sum(sw1) - sum(sw0)) / wall,
+           "voluntary_per_s": (sw1[0] - sw0[0]) / wall, "involuntary_per_s": (sw1[1] - sw0[1]) / wall,
+           "seconds": wall}
     if w0 is not None and w1 is not None:
         out["taken_mb_s"] = (w1 - w0) / 1e6 / wall
     return out
@@ -827,12 +847,14 @@ def sessions_table(r):
         def cell(f):
             x = f[key]
             taken = " at %.1f MB/s" % x["taken_mb_s"] if "taken_mb_s" in x else ""
-            return "%.1f %% / %.0f wake-ups/s%s" % (x["cpu_pct"], x["wakeups_per_s"], taken)
+            return "%.1f %% / %.0f + %.0f wake-ups/s%s" % (x["cpu_pct"], x["voluntary_per_s"],
+                                                         x["involuntary_per_s"], taken)
         return cell
 
-    row("`yes` behind the dialog: CPU % of a core / wake-ups, output taken", cpu("yes_back"))
-    row("`yes` in front: CPU % / wake-ups, output taken", cpu("yes_front"))
-    row("`seq 1 1000000000` in front: CPU % / wake-ups, output taken", cpu("seq_front"))
+    row("`yes` behind the dialog: CPU % of a core / wake-ups (voluntary + involuntary), output taken",
+        cpu("yes_back"))
+    row("`yes` in front: the same", cpu("yes_front"))
+    row("`seq 1 1000000000` in front: the same", cpu("seq_front"))
     return "\n".join(lines)
 
 

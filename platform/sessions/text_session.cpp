@@ -39,7 +39,7 @@ void TextSession::OnReady(short revents) {
   // holding (poll reports the hang-up whatever is watched for).
   bool ending = (revents & (POLLHUP | POLLERR)) != 0;
   // Small reads, so that the time taken is checked often: scrolling costs
-  // libvterm about a microsecond per line.
+  // libvterm more than a microsecond a line.
   char buffer[1024];
   size_t taken = 0;
   bool more = true;
