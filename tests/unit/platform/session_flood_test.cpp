@@ -11,6 +11,7 @@
 #include <string>
 
 #include "headless_session.h"
+#include "host/drives.h"
 #include "launcher.h"
 #include "os2.h"
 #include "pm/window.h"
@@ -40,6 +41,9 @@ class SessionFlood : public testing::Test {
  protected:
   void SetUp() override {
     platform::testing::ResetStartRequests();
+    // A current directory of its own: the one an earlier test left may be gone.
+    platform::host::ReloadDrives();
+    ASSERT_EQ(DosSetCurrentDir(sessions_probe::OnDriveC(tmp_.path()).c_str()), NO_ERROR);
     dialog_ =
         WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
     ASSERT_NE(dialog_, NULLHANDLE);
@@ -89,6 +93,7 @@ class SessionFlood : public testing::Test {
   }
 
   headless::Session session_;
+  sessions_probe::TempFolder tmp_;
   HWND dialog_ = NULLHANDLE;
   HWND frame_ = NULLHANDLE;
   headless::CellRect rect_{};
