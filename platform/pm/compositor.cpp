@@ -80,11 +80,12 @@ void Place(Window& w, int cols, int rows) {
   w.rect.y = y;
 }
 
-// The top-most visible top-level window when it takes the whole screen.
-Window* FullScreenInFront() {
+// The top-most visible top-level window (`except` left out) when it takes
+// the whole screen.
+Window* FrontFullScreen(HWND except = NULLHANDLE) {
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (!IsVisible(*it)) continue;
+    if (*it == except || !IsVisible(*it)) continue;
     Window* w = FindWindow(*it);
     return w != nullptr && w->fullScreen ? w : nullptr;
   }
@@ -97,7 +98,7 @@ Window* FullScreenInFront() {
 // behind another does not show).
 std::vector<Window*> PlaceAll(int cols, int rows) {
   FitWindowListPopup(cols, rows - 1);
-  Window* front = FullScreenInFront();
+  Window* front = FrontFullScreen();
   std::vector<Window*> stack;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
@@ -151,7 +152,7 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
 // whether the screen has them.
 bool Fits(int cols, int rows, int& needCols, int& needRows) {
   needCols = needRows = 0;
-  if (FullScreenInFront() != nullptr) return cols > 0 && rows > 0;
+  if (FrontFullScreen() != nullptr) return cols > 0 && rows > 0;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised || w->fullScreen ||
@@ -286,9 +287,14 @@ bool MaximiseWindow(HWND top, bool maximise) {
   return true;
 }
 
+HWND FullScreenInFront(HWND except) {
+  Window* front = FrontFullScreen(except);
+  return front != nullptr ? front->hwnd : NULLHANDLE;
+}
+
 HSWITCH WindowListEntryAt(int x, int y) {
   Display& display = CurrentDisplay();
-  if (y != display.Rows() - 1 || FullScreenInFront() != nullptr) return NULLHANDLE;
+  if (y != display.Rows() - 1 || FrontFullScreen() != nullptr) return NULLHANDLE;
   std::vector<WindowListItem> entries = WindowListShown();
   size_t more = 0;
   for (const LineEntry& e : LayOutLine(entries, display.Columns(), more))
@@ -339,7 +345,7 @@ HWND ChildAt(Window& w, int x, int y) {
 
 HWND WindowAt(int x, int y) {
   if (ScreenTooSmall()) return NULLHANDLE;
-  Window* front = FullScreenInFront();
+  Window* front = FrontFullScreen();
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);

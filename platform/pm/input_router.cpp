@@ -74,9 +74,12 @@ bool IsEntryField(HWND hwnd) {
   return (LONGFROMMR(SendMsg(hwnd, WM_QUERYDLGCODE)) & DLGC_ENTRYFIELD) != 0;
 }
 
-// A character or an editing key for the entry field that has the focus:
-// the user is typing.
+bool TakesPaste(HWND target);
+
+// A character or an editing key for the entry field that has the focus, or
+// any key for a text session's window: the user is typing.
 bool IsTyping(const InputEvent& ev) {
+  if (Focus() != NULLHANDLE && !IsEntryField(Focus()) && TakesPaste(Focus())) return true;
   if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
   switch (ev.key) {
     case Key::Char:

@@ -134,6 +134,8 @@ int PumpMessages() {
     if (msg.msg != WM_QUIT) DispatchMessage(msg);
     ++count;
   }
+  // As the loop does before it would block.
+  ActivateDueWindows();
   ComposeIfDirty();
   return count;
 }

@@ -58,14 +58,23 @@ void GiveAll() {
 
 }  // namespace
 
+// A full-screen session keeps the screen while it is in front.
+bool Held() { return FullScreenInFront() != NULLHANDLE; }
+
 void NoteKey(bool typing) {
   TypingState& s = State();
-  if (!typing && !s.waiting.empty()) GiveAll();
+  if (!typing && !s.waiting.empty() && !Held()) GiveAll();
   s.typing = typing;
   s.lastKey = Clock::now();
 }
 
 void ActivateWhenTypingPauses(HWND top, HWND focus) {
+  HWND front = FullScreenInFront(top);
+  if (front != NULLHANDLE) {
+    PlaceBelow(top, front);
+    State().waiting.push_back(Waiting{top, focus});
+    return;
+  }
   if (!Typing()) {
     Give(Waiting{top, focus});
     return;
@@ -75,14 +84,14 @@ void ActivateWhenTypingPauses(HWND top, HWND focus) {
 }
 
 bool ActivateDueWindows() {
-  if (State().waiting.empty() || Typing()) return false;
+  if (State().waiting.empty() || Typing() || Held()) return false;
   GiveAll();
   return true;
 }
 
 int MillisUntilNextActivation() {
   const TypingState& s = State();
-  if (s.waiting.empty()) return -1;
+  if (s.waiting.empty() || Held()) return -1;  // held: the next switch wakes the loop
   if (!Typing()) return 0;
   auto left = s.lastKey + Pause() - Clock::now();
   // Rounded up, so that the wake-up never comes before the pause is over.

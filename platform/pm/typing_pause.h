@@ -1,7 +1,8 @@
 // Windows that appear while the user is typing: a message box that opens
 // in the middle of a word is shown on top at once, but takes the focus only
 // when the typing pauses, so that the rest of the word still lands where
-// the user was typing.
+// the user was typing. While a full-screen session owns the screen, such
+// a window waits behind it until the user comes back to the desktop.
 #pragma once
 
 #include "os2/windows.h"
@@ -9,7 +10,8 @@
 namespace platform::pm {
 
 // Notes a key on its way to the focus window. `typing`: a character or an
-// editing key for the entry field that has the focus. Any other key (Enter,
+// editing key for the entry field that has the focus, or any key for a
+// text session's window. Any other key (Enter,
 // Escape, Tab, a mnemonic) ends the typing: a waiting window takes the
 // focus first, and the key goes to it.
 void NoteKey(bool typing);

@@ -130,6 +130,15 @@ void SendToBottom(HWND top) {
   Invalidate();
 }
 
+void PlaceBelow(HWND top, HWND above) {
+  auto it = std::find(g_zorder.begin(), g_zorder.end(), top);
+  if (it == g_zorder.end() || top == above) return;
+  g_zorder.erase(it);
+  auto at = std::find(g_zorder.begin(), g_zorder.end(), above);
+  g_zorder.insert(at, top);
+  Invalidate();
+}
+
 void ActivateNext() {
   // The bottom-most visible window comes to the top: repeated, this walks
   // through all of them. A disabled window (one whose owned box is up) is

@@ -29,6 +29,9 @@ void LayOut();
 // (`maximise`) or takes its own size again; it learns its new size at once.
 // false for any other window.
 bool MaximiseWindow(HWND top, bool maximise);
+// The full-screen window that owns the screen now (were `except` not
+// there), or NULLHANDLE.
+HWND FullScreenInFront(HWND except = NULLHANDLE);
 
 void ShowWindow(HWND hwnd, bool show);
 bool IsVisible(HWND hwnd);
@@ -40,6 +43,8 @@ HWND ActiveWindow();
 void BringToTop(HWND topLevel);
 // Puts a top-level window beneath all the others.
 void SendToBottom(HWND topLevel);
+// Puts a top-level window just beneath `above`.
+void PlaceBelow(HWND topLevel, HWND above);
 // Activates the next visible, enabled top-level window (F6).
 void ActivateNext();
 // Top-level windows of the calling thread, bottom first.

@@ -16,6 +16,7 @@
 #include "launcher.h"
 #include "os2.h"
 #include "pm/input_router.h"
+#include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
@@ -530,6 +531,65 @@ TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
   EXPECT_EQ(g_notes[0].code, 128 + SIGHUP);
   EXPECT_NE(platform::pm::WindowListPopup(), NULLHANDLE) << "the list stays open";
   EXPECT_FALSE(ShowsText("(1)"));
+}
+
+// A window that asks for the focus (a report's message box) while the user
+// types into a session, or while a full-screen session owns the screen.
+class WindowsThatAskForTheFocus : public TextSessions {
+ protected:
+  HWND OpenBox() {
+    platform::pm::CreateWindowArgs args;
+    args.classAtom = platform::pm::kClassFrame;
+    args.parent = HWND_DESKTOP;
+    args.owner = HWND_DESKTOP;
+    args.frameFlags = FCF_TITLEBAR;
+    args.text = "Notice";
+    args.rect = platform::pm::Rect{0, 0, 20, 5};
+    HWND box = platform::pm::CreateWindow(args);
+    platform::pm::FindWindow(box)->centred = true;
+    platform::pm::ShowWindow(box, true);
+    platform::pm::ActivateWhenTypingPauses(box, box);
+    return box;
+  }
+};
+
+TEST_F(WindowsThatAskForTheFocus, WaitBehindAFullScreenUntilTheDesktopIsBack) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("FULL", PROG_FULLSCREEN), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
+  HWND box = OpenBox();
+  platform::testing::PumpMessages();
+  EXPECT_TRUE(ShowsText("FULL")) << "the full screen stays";
+  EXPECT_FALSE(ShowsText("Notice"));
+  EXPECT_EQ(platform::pm::ActiveWindow(), frame_);
+  EXPECT_EQ(platform::pm::MillisUntilNextActivation(), -1) << "no timer while it waits";
+  // Back on the desktop, the box comes to the front with the focus.
+  EXPECT_EQ(WinSwitchToProgram(dialogEntry_), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == box; }));
+  EXPECT_TRUE(ShowsText("Notice"));
+  EXPECT_FALSE(ShowsText("FULL"));
+  WinDestroyWindow(box);
+}
+
+TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
+  platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+  ASSERT_NE(StartProbe("typing"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("typing"); }));
+  HWND client = WinQueryFocus(HWND_DESKTOP);
+  // Enter is typing too in a session: a command line ends with it.
+  Key(platform::Key::Char, "a");
+  Key(platform::Key::Enter);
+  platform::testing::PumpMessages();
+  HWND box = OpenBox();
+  platform::testing::PumpMessages();
+  EXPECT_TRUE(ShowsText("Notice")) << "shown at once";
+  Key(platform::Key::Enter);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the box waits for a pause";
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  EXPECT_EQ(ParseReport(report_).keys, "610d0d71") << "every key reached the program";
+  WinDestroyWindow(box);
 }
 
 }  // namespace
