@@ -200,6 +200,16 @@ class Session:
                 return self.last_chunk
         return self.last_chunk
 
+    def drain(self, seconds):
+        """Reads everything that arrives for `seconds` (a program that never
+        pauses keeps writing)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            self._read(left)
+
     def send(self, data):
         t = now()
         os.write(self.fd, data)
@@ -269,6 +279,67 @@ def proc_cpu(pid):
         except OSError:
             pass
     return cpu, switches
+
+
+def proc_switches(pid):
+    """(voluntary, involuntary) context switches summed over the threads."""
+    vol = invol = 0
+    base = "/proc/%d/task" % pid
+    for tid in os.listdir(base):
+        try:
+            with open("%s/%s/status" % (base, tid)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        vol += int(line.split()[1])
+                    elif line.startswith("nonvoluntary_ctxt_switches"):
+                        invol += int(line.split()[1])
+        except OSError:
+            pass
+    return vol, invol
+
+
+def proc_ticks(pid):
+    """utime + stime (clock ticks) summed over the process's threads."""
+    ticks = 0
+    base = "/proc/%d/task" % pid
+    for tid in os.listdir(base):
+        try:
+            with open("%s/%s/stat" % (base, tid)) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError):
+            pass
+    return ticks
+
+
+def proc_children(pid, comm=None):
+    """The ids of the processes whose parent is `pid` (named `comm`)."""
+    out = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                text = f.read()
+        except OSError:
+            continue
+        name = text[text.find("(") + 1:text.rfind(")")]
+        fields = text.rsplit(")", 1)[1].split()
+        if int(fields[1]) == pid and (comm is None or name == comm):
+            out.append(int(entry))
+    return out
+
+
+def proc_written(pid):
+    """Bytes the process has written so far (wchar), or None."""
+    try:
+        with open("/proc/%d/io" % pid) as f:
+            for line in f:
+                if line.startswith("wchar:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
 
 
 def stamps(path):
@@ -386,6 +457,7 @@ def idle(progs, seconds, label):
 
 def idle_sessions(sessions, seconds):
     before = {p.name: proc_cpu(s.pid) for p, s in sessions}
+    ticks = {p.name: proc_ticks(s.pid) for p, s in sessions}
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         for _, s in sessions:
@@ -394,17 +466,31 @@ def idle_sessions(sessions, seconds):
     out = {}
     for p, s in sessions:
         cpu, sw = proc_cpu(s.pid)
-        out[p.name] = {"cpu_ms": ms(cpu - before[p.name][0]), "wakeups": sw - before[p.name][1]}
+        out[p.name] = {"cpu_ms": ms(cpu - before[p.name][0]), "wakeups": sw - before[p.name][1],
+                       "ticks": proc_ticks(s.pid) - ticks[p.name]}
     return out
+
+
+def type_fields(s, program, params):
+    """Types the Program and Parameters fields of a cleared form. Each is
+    sent apart: many bytes at once are a paste, in which a Tab is text."""
+    s.send(program.encode())
+    s.wait_text(program[-12:])  # a long text scrolls in its field
+    s.send(b"\t")
+    s.settle(0.05)
+    if params:
+        s.send(params.encode())
+        s.wait_text(params[-12:])
+        s.settle(0.05)
 
 
 def fill_form(s, stamp, params, method):
     s.send(b"\x1bc")
     s.settle(0.05)
-    s.send(stamp.encode() + b"\t" + params.encode())
-    s.wait_text(params[-12:])  # a long text scrolls in its field
-    s.settle(0.05)
-    s.click("OS/2 Window")
+    type_fields(s, stamp, params)
+    # A detached start (no terminal of its own): these figures are about
+    # starting and ending, text sessions have figure 8.
+    s.click("Presentation Manager")
     s.settle(0.05)
     choose(s, method)
 
@@ -594,6 +680,184 @@ def many_starts(prog, tools, tmp, count, reports, batch=100):
     return out
 
 
+# ------------------------------------------------------------- figure 8
+
+
+def session_form(s, program, params, foreground):
+    """A cleared form: PROGRAM with PARAMS in an "OS/2 Window", in the
+    foreground or not, through DosStartSession."""
+    s.send(b"\x1bc")
+    s.drain(0.05)
+    type_fields(s, program, params)
+    for label in ("OS/2 Window", " Yes " if foreground else " No ", "DosStartSession"):
+        s.click(label)
+        s.drain(0.03)
+
+
+def wait_children(pid, comm, count, timeout=15.0):
+    """Waits (outside any measured interval) until `pid` has `count`
+    children named `comm`; their ids."""
+    deadline = time.monotonic() + timeout
+    while True:
+        kids = proc_children(pid, comm)
+        if len(kids) >= count or time.monotonic() > deadline:
+            return kids
+        time.sleep(0.01)
+
+
+def end_children(kids):
+    for pid in kids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def echo_keys(s, prefix, keys):
+    """Types `prefix` unmeasured (so that the typed text is unique on the
+    screen), then `keys` one at a time: the key -> echo times."""
+    s.send(prefix.encode())
+    s.wait_text(prefix)
+    s.drain(0.03)
+    typed, echoes = prefix, []
+    for c in keys:
+        typed += c
+        t = s.send(c.encode())
+        echoes.append(s.wait_text(typed) - t)
+        s.drain(0.02)
+    return echoes
+
+
+def idle_with_sessions(prog, count, seconds):
+    """Idle figures of the launcher with `count` text sessions open, each a
+    program that waits without output (sleep) in an "OS/2 Window" behind
+    the dialog."""
+    s = prog.start()
+    kids = []
+    try:
+        s.wait_until(prog.painted, timeout=15)
+        session_form(s, "sleep", "100000", False)
+        for _ in range(count):
+            s.send(b"\x1br")
+            s.drain(0.05)
+        kids = wait_children(s.pid, "sleep", count)
+        s.drain(0.5)
+        out = idle_sessions([(prog, s)], seconds)[prog.name]
+        out["sessions"] = len(kids)
+    finally:
+        s.close()
+        end_children(kids)
+    return out
+
+
+def flood_cpu(s, kid, seconds):
+    """The launcher's processor use while the flood goes on for `seconds`:
+    % of one processor, wake-ups per second (voluntary: the launcher
+    blocked and woke; involuntary: the processor was taken from it), and
+    how fast the flooding program's output was taken (MB/s)."""
+    cpu0, sw0 = proc_cpu(s.pid)[0], proc_switches(s.pid)
+    w0, t0 = proc_written(kid), time.monotonic()
+    s.drain(seconds)
+    cpu1, sw1 = proc_cpu(s.pid)[0], proc_switches(s.pid)
+    w1, t1 = proc_written(kid), time.monotonic()
+    wall = t1 - t0
+    out = {"cpu_pct": 100.0 * (cpu1 - cpu0) / 1e9 / wall, "wakeups_per_s": (sum(sw1) - sum(sw0)) / wall,
+           "voluntary_per_s": (sw1[0] - sw0[0]) / wall, "involuntary_per_s": (sw1[1] - sw0[1]) / wall,
+           "seconds": wall}
+    if w0 is not None and w1 is not None:
+        out["taken_mb_s"] = (w1 - w0) / 1e6 / wall
+    return out
+
+
+def flood(prog, program, params, foreground, keys, rounds, seconds):
+    """A program that writes without pause in an "OS/2 Window". Behind the
+    dialog: key echo in the Program field before the flood and during it
+    (`rounds` starts), and the processor use over `seconds` (first round).
+    In front: the processor use only."""
+    out = {"program": " ".join([program, params]).strip(), "foreground": foreground,
+           "echo_quiet": [], "echo_flood": []}
+    for i in range(rounds if not foreground else 1):
+        s = prog.start()
+        kids = []
+        try:
+            s.wait_until(prog.painted, timeout=15)
+            if not foreground:
+                out["echo_quiet"].extend(echo_keys(s, "QQ", keys))
+            session_form(s, program, params, foreground)
+            s.send(b"\x1br")
+            kids = wait_children(s.pid, program, 1)
+            if not kids:
+                raise RuntimeError("%s did not start:\n%s" % (program, s.screen.text()))
+            s.drain(0.5)
+            if i == 0:
+                out.update(flood_cpu(s, kids[0], seconds))
+            if not foreground:
+                s.send(b"\x1bc")
+                s.drain(0.05)
+                out["echo_flood"].extend(echo_keys(s, "RR", keys))
+        finally:
+            s.close()
+            end_children(kids)
+    for key in ("echo_quiet", "echo_flood"):
+        out[key + "_summary"] = summary(out[key])
+    return out
+
+
+def sessions_figures(prog, args, keys):
+    """Figure 8 for one build of the launcher."""
+    return {
+        "idle10": idle_with_sessions(prog, 10, args.idle),
+        "yes_back": flood(prog, "yes", "", False, keys, args.flood_rounds, args.idle),
+        "yes_front": flood(prog, "yes", "", True, keys, 1, args.idle),
+        "seq_front": flood(prog, "seq", "1000000000", True, keys, 1, args.idle),
+    }
+
+
+def sessions_goals(f):
+    out = []
+
+    def say(ok, text):
+        out.append("- [%s] %s" % ("met" if ok else "NOT met", text))
+
+    i = f["idle10"]
+    say(i["cpu_ms"] == 0 and i["wakeups"] == 0 and i["sessions"] == 10,
+        "ten idle sessions: 0 ms / 0 wake-ups (%.1f ms, %d ticks / %d, %d sessions)" % (
+            i["cpu_ms"], i["ticks"], i["wakeups"], i["sessions"]))
+    quiet, flooded = f["yes_back"]["echo_quiet_summary"], f["yes_back"]["echo_flood_summary"]
+    say(flooded["median"] <= quiet["median"] + 1e6, "key echo under a flood %.2f ms ≤ without %.2f + 1 ms" % (
+        ms(flooded["median"]), ms(quiet["median"])))
+    for key, label in (("yes_back", "yes behind"), ("yes_front", "yes in front"), ("seq_front", "seq in front")):
+        say(f[key]["cpu_pct"] <= 25, "processor under a flood (%s) %.1f %% ≤ 25 %% of a core" % (label, f[key]["cpu_pct"]))
+    return out
+
+
+def sessions_table(r):
+    names = list(r["sessions"].keys())
+    lines = ["| figure (text sessions) | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
+
+    def row(label, cell):
+        lines.append("| %s | " % label + " | ".join(cell(r["sessions"][n]) for n in names) + " |")
+
+    row("ten idle sessions, %gs: CPU ms (ticks) / wake-ups" % r["settings"]["idle"],
+        lambda f: "%.1f (%d) / %d" % (f["idle10"]["cpu_ms"], f["idle10"]["ticks"], f["idle10"]["wakeups"]))
+    row("key → echo, no flood, ms", lambda f: fmt(f["yes_back"]["echo_quiet_summary"]))
+    row("key → echo, `yes` behind the dialog, ms", lambda f: fmt(f["yes_back"]["echo_flood_summary"]))
+
+    def cpu(key):
+        def cell(f):
+            x = f[key]
+            taken = " at %.1f MB/s" % x["taken_mb_s"] if "taken_mb_s" in x else ""
+            return "%.1f %% / %.0f + %.0f wake-ups/s%s" % (x["cpu_pct"], x["voluntary_per_s"],
+                                                         x["involuntary_per_s"], taken)
+        return cell
+
+    row("`yes` behind the dialog: CPU % of a core / wake-ups (voluntary + involuntary), output taken",
+        cpu("yes_back"))
+    row("`yes` in front: the same", cpu("yes_front"))
+    row("`seq 1 1000000000` in front: the same", cpu("seq_front"))
+    return "\n".join(lines)
+
+
 # ------------------------------------------------------------- the table
 
 
@@ -621,7 +885,9 @@ def main():
     ap.add_argument("--many", type=int, default=int(os.environ.get("BENCH_MANY", 2000)))
     ap.add_argument("--extra", action="append", default=[],
                     help="NAME=PATH: another build of the launcher, measured beside it in figures 1 to 3")
+    ap.add_argument("--flood-rounds", type=int, default=int(os.environ.get("BENCH_FLOOD_ROUNDS", 3)))
     ap.add_argument("--only-startup", action="store_true", help="figures 1 to 3 only")
+    ap.add_argument("--only-sessions", action="store_true", help="figure 8 only")
     ap.add_argument("--note", default=os.environ.get("BENCH_NOTE", ""))
     args = ap.parse_args()
 
@@ -638,17 +904,33 @@ def main():
     def say(what):
         print("[%5.1f s] %s" % (time.monotonic() - t_begin, what), file=sys.stderr, flush=True)
 
+    keyset = "zxvkjwyu"
+    keys = (keyset * 4)[:args.keys]
+    # 8: the launcher and the other builds of it, one after the other.
+    launchers = [p for p in progs if p.name == "quintrel" or p.name in [e.partition("=")[0] for e in args.extra]]
+
+    def sessions():
+        result["sessions"] = {}
+        for p in launchers:
+            say("text sessions (%s): ten idle, a flood behind the dialog and in front" % p.name)
+            result["sessions"][p.name] = sessions_figures(p, args, keys)
+
+    if args.only_sessions:
+        sessions()
+        with open(args.out, "w") as f:
+            json.dump(result, f, indent=1)
+        print(sessions_table(result))
+        return
+
     # 1 and 3: interleaved, one start of each program per round, the order
     # turning each round.
     say("start-up, memory, keys: %d rounds of %s" % (args.rounds, ", ".join(p.name for p in progs)))
     raw = {p.name: {"startup": [], "cpu": [], "hwm": [], "threads": [], "echo": [], "escape": []} for p in progs}
-    keyset = "zxvkjwyu"
     for i in range(args.rounds):
         k = i % len(progs)
         for p in progs[k:] + progs[:k]:
             # dialog(1) and whiptail wait a second for an Escape: measured
             # in three rounds only.
-            keys = (keyset * 4)[:args.keys]
             r = one_startup(p, keys)
             for key in ("startup", "cpu", "hwm", "threads", "escape"):
                 if key == "escape" and p.escape_ends and i >= 3:
@@ -684,6 +966,7 @@ def main():
     for name, reports in (("quintrel", True), ("quintrel-silent", False)):
         say("%d starts, %s" % (args.many, name))
         result["many"][name] = many_starts(byname[name], args.tools, tmp, args.many, reports)
+    sessions()
     result["seconds"] = time.monotonic() - t_begin
 
     with open(args.out, "w") as f:
@@ -762,6 +1045,8 @@ def table(r):
                                  mny["first_batch"]["VmRSS"], mny["first_batch"]["fds"], mny["ended"],
                                  mny["after"]["VmRSS"], mny["after"]["fds"]))
     lines.append("")
+    lines.append(sessions_table(r))
+    lines.append("")
     lines.extend(goals(r))
     return "\n".join(lines)
 
@@ -813,6 +1098,7 @@ def goals(r):
     for b in r["burst"]:
         say(b["reports"] == b["programs"] == b["distinct"],
             "%d ends (%s): %d reports, %d distinct" % (b["programs"], b["method"], b["reports"], b["distinct"]))
+    out.extend(sessions_goals(r["sessions"]["quintrel"]))
     for name, mny in r["many"].items():
         a, f = mny["after"], mny["first_batch"]
         say(a["fds"] == f["fds"] and a["VmRSS"] <= f["VmRSS"] + 256,

@@ -2,7 +2,8 @@
 # Builds quintrel and quintrel-silent, the benchmark's yardsticks and helper
 # programs, and measures the launcher beside them in one run: start-up,
 # memory, idle processor time, key echo, Escape, Run -> started program,
-# its end -> the report, a burst of ends and many starts. Prints one table of
+# its end -> the report, a burst of ends and many starts, and text sessions
+# (ten idle ones; typing and processor use under a flood). Prints one table of
 # medians (min-max) and writes every figure to bench/results/TIME.json (and
 # the table beside it as TIME.txt). Asserts nothing.
 #
@@ -10,9 +11,11 @@
 #
 # Settings (environment): BENCH_ROUNDS (11), BENCH_KEYS (8 per round),
 # BENCH_IDLE (5 seconds), BENCH_BURST (1000), BENCH_MANY (2000),
+# BENCH_FLOOD_ROUNDS (3 starts with a flood behind the dialog),
 # BENCH_BUILD (build folder, build-bench), BENCH_NOTE (a word for the file),
 # BENCH_EXTRA ("NAME=PATH ...": other builds of quintrel measured beside it in
-# start-up, memory and keys, e.g. BENCH_EXTRA=before=/tmp/old/quintrel).
+# start-up, memory, keys and text sessions, e.g.
+# BENCH_EXTRA=before=/tmp/old/quintrel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +30,10 @@ as_root() {
 ensure_packages() {
   local missing=()
   for pkg in "$@"; do
-    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    # dpkg-query, not dpkg -s: a library installed for two architectures
+    # (libvterm0 for amd64 and i386) is two packages to dpkg -s.
+    dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$pkg")
   done
   [ ${#missing[@]} = 0 ] && return 0
   command -v apt-get >/dev/null || return 1

@@ -1,5 +1,5 @@
-// Reading the program's output in bounded portions, writing its keys
-// without ever blocking the message loop.
+// Reading the program's output in bounded, paced portions, showing its
+// screen, writing its keys without ever blocking the message loop.
 #include "sessions/text_session.h"
 
 #include <poll.h>
@@ -12,8 +12,11 @@
 namespace platform::sessions {
 
 TextSession::TextSession(int master, int cols, int rows, std::function<void()> onChange)
-    : master_(master), emulator_(cols, rows) {
-  emulator_.OnChange(std::move(onChange));
+    : master_(master),
+      emulator_(cols, rows),
+      onChange_(std::move(onChange)),
+      pacing_([this](bool resume, bool show) { OnTurn(resume, show); }) {
+  emulator_.OnChange([this] { ScreenChanged(); });
   emulator_.OnOutput([this](const char* bytes, size_t length) { Send(bytes, length); });
   watch_ = pm::WatchDescriptor(master_, POLLIN, [this](short revents) { OnReady(revents); });
 }
@@ -32,9 +35,17 @@ void TextSession::Resize(int cols, int rows) {
 void TextSession::OnReady(short revents) {
   if (revents & POLLOUT) Flush();
   if ((revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
-  char buffer[4096];
+  // Once the program has closed the pty, what it left is taken without
+  // holding (poll reports the hang-up whatever is watched for).
+  bool ending = (revents & (POLLHUP | POLLERR)) != 0;
+  // Small reads, so that the time taken is checked often: scrolling costs
+  // libvterm more than a microsecond a line.
+  char buffer[1024];
   size_t taken = 0;
-  while (taken < kReadBudget) {
+  bool more = true;
+  feeding_ = true;
+  pacing_.BeginTake();
+  while (taken < kReadBudget && pacing_.MayTake(ending)) {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
       emulator_.Feed(buffer, static_cast<size_t>(got));
@@ -42,11 +53,48 @@ void TextSession::OnReady(short revents) {
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) return;
+    if (got < 0 && errno == EAGAIN) {
+      more = false;
+      break;
+    }
     // EIO (or end of file): every program on the pty has closed it.
+    feeding_ = false;
     Disconnect();
+    if (changed_) Show();
     return;
   }
+  feeding_ = false;
+  if (pacing_.EndTake(more) && !ending) {
+    held_ = true;
+    WatchFor();
+  }
+  if (changed_ && pacing_.ShowNow()) Show();
+}
+
+void TextSession::OnTurn(bool resume, bool show) {
+  if (resume && held_) {
+    held_ = false;
+    WatchFor();
+  }
+  if (show && changed_) Show();
+}
+
+void TextSession::ScreenChanged() {
+  changed_ = true;
+  // A change made outside the taking of output (a resize) shows at once.
+  if (!feeding_) Show();
+}
+
+void TextSession::Show() {
+  changed_ = false;
+  if (onChange_) onChange_();
+}
+
+void TextSession::WatchFor() {
+  if (watch_ == 0) return;
+  short events = pending_.empty() ? 0 : POLLOUT;
+  if (!held_) events |= POLLIN;
+  pm::ChangeWatch(watch_, events);
 }
 
 void TextSession::Send(const char* bytes, size_t length) {
@@ -66,7 +114,7 @@ void TextSession::Flush() {
     if (put < 0 && errno == EAGAIN) break;
     pending_.clear();  // the pty is gone
   }
-  if (watch_ != 0) pm::ChangeWatch(watch_, pending_.empty() ? POLLIN : POLLIN | POLLOUT);
+  WatchFor();
 }
 
 void TextSession::Disconnect() {

@@ -1,6 +1,7 @@
 // A running text session as its window holds it: the pty's launcher end,
-// watched in the message loop of the window's thread, and the terminal
-// emulator that the program's output goes to and its keys come from.
+// watched in the message loop of the window's thread, the terminal
+// emulator that the program's output goes to and its keys come from, and
+// the pace at which the output is taken and shown.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "pm/descriptor_watch.h"
 #include "pm/window.h"
+#include "sessions/output_pacing.h"
 #include "sessions/terminal_emulator.h"
 
 namespace platform::sessions {
@@ -15,7 +17,8 @@ namespace platform::sessions {
 class TextSession : public pm::ControlState {
  public:
   // Takes `master` (closed with the session: the program's terminal hangs
-  // up). `onChange` is called when the screen changed.
+  // up). `onChange` is called when the screen changed; while the program
+  // writes without pause, at most once a frame (OutputPacing).
   TextSession(int master, int cols, int rows, std::function<void()> onChange);
   ~TextSession() override;
 
@@ -27,11 +30,16 @@ class TextSession : public pm::ControlState {
 
   // At most this much of the program's output is taken in one wake-up of
   // the message loop, so that a program that writes without pause never
-  // keeps the loop from its messages and its input.
+  // keeps the loop from its messages and its input (OutputPacing also
+  // bounds the time).
   static constexpr size_t kReadBudget = 64 * 1024;
 
  private:
   void OnReady(short revents);
+  void OnTurn(bool resume, bool show);
+  void ScreenChanged();
+  void Show();
+  void WatchFor();
   void Send(const char* bytes, size_t length);
   void Flush();
   void Disconnect();
@@ -39,7 +47,12 @@ class TextSession : public pm::ControlState {
   int master_;
   pm::WatchId watch_ = 0;
   TerminalEmulator emulator_;
-  std::string pending_;  // keys the pty did not take yet
+  std::function<void()> onChange_;
+  OutputPacing pacing_;
+  std::string pending_;   // keys the pty did not take yet
+  bool held_ = false;     // no output is read until the next frame
+  bool feeding_ = false;  // output is being taken: changes wait for Show
+  bool changed_ = false;  // the screen changed since it was last shown
 };
 
 }  // namespace platform::sessions
