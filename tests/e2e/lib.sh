@@ -290,6 +290,33 @@ e2e_expect_terminal_restored() {
     e2e_fail "terminal modes not restored: before $(cat "$E2E_DIR/modes.before"), after $(cat "$E2E_DIR/modes.after")"
 }
 
+# e2e_run PROGRAM PARAMETERS TYPE FOREGROUND: clears the form, types the
+# program and its parameters, checks the type ("OS/2 Window", ...) and the
+# foreground ("Yes" or "No"), and presses Run.
+e2e_run() {
+  e2e_keys M-c
+  e2e_type "$1"
+  e2e_keys Tab
+  e2e_type "$2"
+  e2e_click_text "$3"
+  e2e_click_text "$4"
+  e2e_keys M-r
+}
+
+# True for the program that reports the ends of what it started.
+e2e_reports_ends() {
+  [ "$(basename "$E2E_PROGRAM")" = quintrel ]
+}
+
+# e2e_expect_report CODE: quintrel reports an end with CODE, and Enter
+# closes the box; quintrel-silent reports nothing.
+e2e_expect_report() {
+  e2e_reports_ends || return 0
+  e2e_wait_for "terminated with code $1"
+  e2e_keys Enter
+  e2e_wait_gone "terminated with code"
+}
+
 e2e_pass() {
   E2E_STEP=""
   echo "PASS: $1"

@@ -11,27 +11,6 @@
 
 source "$(dirname "$0")/lib.sh"
 program=${1:?usage: test_session_keys.sh PROGRAM}
-reports_ends=0
-[ "$(basename "$program")" = quintrel ] && reports_ends=1
-
-# start PROGRAM PARAMETERS: a cleared form, filled, run in an OS/2 Window
-# in the foreground.
-start() {
-  e2e_keys M-c
-  e2e_type "$1"
-  e2e_keys Tab
-  e2e_type "$2"
-  e2e_click_text "OS/2 Window"
-  e2e_click_text "Yes"
-  e2e_keys M-r
-}
-
-expect_report() {
-  [ "$reports_ends" = 1 ] || return 0
-  e2e_wait_for "terminated with code $1"
-  e2e_keys Enter
-  e2e_wait_gone "terminated with code"
-}
 
 # True when what the launcher wrote to the terminal holds BYTES (printf
 # escapes) after the first N bytes.
@@ -58,16 +37,16 @@ e2e_wait_for "QUINTREL"
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$E2E_DIR/output'"
 
 e2e_step "F1, F5, PageUp, PageDown and Shift+F12 reach cat -v as xterm sends them"
-start cat -v
+e2e_run cat -v "OS/2 Window" Yes
 sleep 0.5
 e2e_keys F1 F5 PPage NPage S-F12 Enter
 e2e_wait_for '^[OP^[[15~^[[5~^[[6~^[[24;2~'
 e2e_keys C-d
-expect_report 0
+e2e_expect_report 0
 e2e_wait_for "QUINTREL"
 
 e2e_step "the program's cursor shape goes to the terminal; the dialog's is the terminal's own"
-start sh ""
+e2e_run sh "" "OS/2 Window" Yes
 e2e_wait_for "# "
 mark=$(output_size)
 e2e_type "printf '\\033[4 q'"
@@ -76,7 +55,7 @@ wait_output '\033[4 q' "$mark"
 mark=$(output_size)
 e2e_type "exit 3"
 e2e_keys Enter
-expect_report 3
+e2e_expect_report 3
 e2e_wait_for "QUINTREL"
 e2e_keys M-c  # Clear: the caret in the Program field
 wait_output '\033[0 q' "$mark"
@@ -93,7 +72,7 @@ e2e_start "$program"
 e2e_wait_for "QUINTREL"
 : >"$E2E_DIR/output"
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$E2E_DIR/output'"
-start sh ""
+e2e_run sh "" "OS/2 Window" Yes
 e2e_wait_for "# "
 e2e_type "printf '\\033[6 q'"
 e2e_keys Enter

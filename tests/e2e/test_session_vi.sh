@@ -8,8 +8,6 @@
 
 source "$(dirname "$0")/lib.sh"
 program=${1:?usage: test_session_vi.sh PROGRAM}
-reports_ends=0
-[ "$(basename "$program")" = quintrel ] && reports_ends=1
 vi=$(command -v vi) || e2e_fail "no vi on this machine (Debian: apt-get install vim-tiny)"
 
 # The edited folder, and a home of its own: no vimrc, no viminfo, no swap
@@ -22,13 +20,7 @@ e2e_start "$program" HOME="$work/home"
 e2e_wait_for "QUINTREL"
 
 e2e_step "vi starts on a new file in an OS/2 Window"
-e2e_keys M-c
-e2e_type "$vi"
-e2e_keys Tab
-e2e_type "$file"
-e2e_click_text "OS/2 Window"
-e2e_click_text "Yes"
-e2e_keys M-r
+e2e_run "$vi" "$file" "OS/2 Window" Yes
 # The session's window covers the dialog (whose Parameters field shows the
 # file's name too); vi's status line names the new file.
 e2e_wait_gone "QUINTREL"
@@ -50,11 +42,7 @@ e2e_keys Escape
 e2e_step ":wq saves the file and ends vi"
 e2e_type ":wq"
 e2e_keys Enter
-if [ "$reports_ends" = 1 ]; then
-  e2e_wait_for "terminated with code 0"
-  e2e_keys Enter
-  e2e_wait_gone "terminated with code"
-fi
+e2e_expect_report 0
 e2e_wait_for "QUINTREL"
 e2e_expect_no_text "first line"
 [ -f "$file" ] || e2e_fail "vi saved no file at $file"

@@ -10,43 +10,21 @@
 
 source "$(dirname "$0")/lib.sh"
 program=${1:?usage: test_sessions.sh PROGRAM}
-reports_ends=0
-[ "$(basename "$program")" = quintrel ] && reports_ends=1
-
-# start PROGRAM PARAMETERS TYPE: a cleared form, filled, run in the
-# foreground.
-start() {
-  e2e_keys M-c
-  e2e_type "$1"
-  e2e_keys Tab
-  e2e_type "$2"
-  e2e_click_text "$3"
-  e2e_click_text "Yes"
-  e2e_keys M-r
-}
-
-# expect_report CODE: quintrel reports the end with CODE; the box closes.
-expect_report() {
-  [ "$reports_ends" = 1 ] || return 0
-  e2e_wait_for "terminated with code $1"
-  e2e_keys Enter
-  e2e_wait_gone "terminated with code"
-}
 
 e2e_start "$program"
 e2e_wait_for "QUINTREL"
 
 e2e_step "less in an OS/2 Window shows the file; q closes it"
-start less /etc/os-release "OS/2 Window"
+e2e_run less /etc/os-release "OS/2 Window" Yes
 e2e_wait_for "PRETTY_NAME="
 e2e_expect_no_text "QUINTREL"
 e2e_keys q
-expect_report 0
+e2e_expect_report 0
 e2e_wait_gone "PRETTY_NAME="
 e2e_expect_text "QUINTREL"
 
 e2e_step "sh in an OS/2 Fullscreen takes the screen; exit 5 brings the desktop back"
-start sh "" "OS/2 Fullscreen"
+e2e_run sh "" "OS/2 Fullscreen" Yes
 e2e_wait_gone "QUINTREL"
 e2e_type "echo hello-\$((6*7)); stty size"
 e2e_keys Enter
@@ -55,11 +33,11 @@ e2e_wait_for "24 80"
 e2e_expect_no_text "Quintrel"
 e2e_type "exit 5"
 e2e_keys Enter
-expect_report 5
+e2e_expect_report 5
 e2e_wait_for "QUINTREL"
 
 e2e_step "a resize of the terminal reaches a windowed session at once"
-start sh "" "OS/2 Window"
+e2e_run sh "" "OS/2 Window" Yes
 e2e_wait_for "# "
 e2e_resize 100 30
 e2e_type "stty size"
@@ -75,11 +53,11 @@ e2e_keys Enter
 e2e_wait_for "21 78"
 e2e_type "exit"
 e2e_keys Enter
-expect_report 0
+e2e_expect_report 0
 e2e_wait_for "QUINTREL"
 
 e2e_step "Exit while a session runs hangs its program up"
-start sh "" "OS/2 Window"
+e2e_run sh "" "OS/2 Window" Yes
 e2e_wait_for "# "
 e2e_type "echo \$\$ >'$E2E_DIR/sh.pid'"
 e2e_keys Enter

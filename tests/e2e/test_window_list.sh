@@ -9,27 +9,6 @@
 
 source "$(dirname "$0")/lib.sh"
 program=${1:?usage: test_window_list.sh PROGRAM}
-reports_ends=0
-[ "$(basename "$program")" = quintrel ] && reports_ends=1
-
-# start PROGRAM PARAMETERS: a cleared form, filled, run in an OS/2 Window
-# behind the dialog.
-start_behind() {
-  e2e_keys M-c
-  e2e_type "$1"
-  e2e_keys Tab
-  e2e_type "$2"
-  e2e_click_text "OS/2 Window"
-  e2e_click_text "No"
-  e2e_keys M-r
-}
-
-expect_report() {
-  [ "$reports_ends" = 1 ] || return 0
-  e2e_wait_for "terminated with code $1"
-  e2e_keys Enter
-  e2e_wait_gone "terminated with code"
-}
 
 # The window list's line (the screen's last line).
 bottom_line() { e2e_screen | tail -n 1; }
@@ -38,9 +17,9 @@ e2e_start "$program"
 e2e_wait_for "QUINTREL"
 
 e2e_step "two sessions start behind the dialog"
-start_behind sh ""
+e2e_run sh "" "OS/2 Window" No
 e2e_wait_for "sh (1)"
-start_behind less /etc/os-release
+e2e_run less /etc/os-release "OS/2 Window" No
 e2e_wait_for "less (2)"
 e2e_expect_text "QUINTREL"
 e2e_expect_no_text "PRETTY_NAME="
@@ -92,9 +71,9 @@ e2e_step "Delete in the list closes sh; its end is reported"
 e2e_keys F12
 e2e_wait_for "Window List"
 e2e_keys Home Down Delete
-expect_report 129
+e2e_expect_report 129
 e2e_wait_gone "sh (1)"
-if [ "$reports_ends" = 1 ]; then
+if e2e_reports_ends; then
   # The report box took the focus and gave it back to the list.
   e2e_wait_for "Window List"
 fi
@@ -107,7 +86,7 @@ e2e_wait_for "Window List"
 e2e_keys End Enter
 e2e_wait_for "PRETTY_NAME="
 e2e_keys q
-expect_report 0
+e2e_expect_report 0
 e2e_wait_for "QUINTREL"
 case "$(bottom_line)" in
   *"less ("*) e2e_fail "less is still in the window list" ;;
