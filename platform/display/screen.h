@@ -9,19 +9,19 @@ namespace platform {
 
 enum class Role : uint8_t {
   Desktop,
-  Window,         // dialog or message box background and static text
-  Border,         // frame and group box lines
-  Title,          // title bar of an inactive window
-  TitleActive,    // title bar of the active window
-  Field,          // entry field
+  Window,       // dialog or message box background and static text
+  Border,       // frame and group box lines
+  Title,        // title bar of an inactive window
+  TitleActive,  // title bar of the active window
+  Field,        // entry field
   FieldFocused,
-  Button,         // push button, radio button
+  Button,  // push button, radio button
   ButtonFocused,
-  Icon,           // message box icon
-  WindowList,     // bottom line
+  Icon,        // message box icon
+  WindowList,  // bottom line
   WindowListActive,
-  Notice,         // "terminal too small" line
-  Session,        // drawn by a text session's program: colours of its own (Ink)
+  Notice,   // "terminal too small" line
+  Session,  // drawn by a text session's program: colours of its own (Ink)
 };
 
 // The look a text session's program gave a cell: colours as numbers of the
@@ -48,9 +48,7 @@ struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
   bool mnemonic = false;  // the letter marked by "~"
-  // Role::Session only. A character two columns wide is followed by a cell
-  // whose ch is 0: the right half of that character.
-  Ink ink;
+  Ink ink;                // Role::Session only
   bool wideTail = false;  // the right half of the wide character to the left
   bool operator==(const Cell&) const = default;
 };

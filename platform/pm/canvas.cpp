@@ -45,14 +45,18 @@ int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
   return width;
 }
 
-void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink) {
-  if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return;
-  int sx = area_.x + x;
-  int sy = area_.y + y;
-  if (sx < 0 || sy < 0 || sx >= screen_.cols || sy >= screen_.rows) return;
-  if (!clip_.Contains(sx, sy)) return;
-  Cell& cell = screen_.At(sx, sy);
-  cell = Cell{ch, Role::Session, false, ink, false};
+void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide) {
+  bool lead = Visible(x, y);
+  bool tail = wide && Visible(x + 1, y);
+  if (wide && lead != tail) {
+    // Only one half would show: a blank there instead.
+    int half = lead ? x : x + 1;
+    Set(area_.x + half, area_.y + y, Cell{U' ', Role::Session, false, ink, false});
+    return;
+  }
+  if (!lead) return;
+  Set(area_.x + x, area_.y + y, Cell{ch, Role::Session, false, ink, false});
+  if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', Role::Session, false, ink, true});
 }
 
 void Canvas::Fill(Role role) {

@@ -23,8 +23,9 @@ class Canvas {
   // only one of them can be drawn, a blank (never half a character).
   // Returns the columns the character takes.
   int Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
-  // A cell of a text session, in the colours its program chose.
-  void PutInk(int x, int y, char32_t ch, const Ink& ink);
+  // A cell of a text session, in the colours its program chose; `wide`:
+  // the character takes this cell and the next (as Put, never half shown).
+  void PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide = false);
   void Fill(Role role);
   void FillRow(int y, Role role);
   // Draws a box of lines around the rectangle (x, y, cx, cy).

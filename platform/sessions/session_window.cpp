@@ -46,7 +46,9 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
   for (int y = 0; y < canvas.Height(); ++y) {
     for (int x = 0; x < canvas.Width(); ++x) {
       Cell cell = terminal.CellAt(x, y);
-      canvas.PutInk(x, y, cell.ch, cell.ink);
+      if (cell.wideTail) continue;  // put with the character it belongs to
+      bool wide = terminal.CellAt(x + 1, y).wideTail;
+      canvas.PutInk(x, y, cell.ch, cell.ink, wide);
     }
   }
   if (pm::Focus() == client && terminal.CursorVisible()) {

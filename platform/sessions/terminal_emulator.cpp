@@ -175,7 +175,8 @@ Cell TerminalEmulator::CellAt(int x, int y) const {
   VTermScreenCell before;
   bool rightHalf =
       x > 0 && vterm_screen_get_cell(screen_, VTermPos{y, x - 1}, &before) && before.width == 2;
-  out.ch = rightHalf ? 0 : cell.chars[0] != 0 ? cell.chars[0] : U' ';
+  out.ch = !rightHalf && cell.chars[0] != 0 ? cell.chars[0] : U' ';
+  out.wideTail = rightHalf;
   out.ink.fg = InkColour(cell.fg, true);
   out.ink.bg = InkColour(cell.bg, false);
   if (cell.attrs.bold) out.ink.attributes |= kInkBold;

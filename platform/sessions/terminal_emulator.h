@@ -57,7 +57,7 @@ class TerminalEmulator {
   int Rows() const { return rows_; }
 
   // The cell at column x, row y: Role::Session with the program's ink; the
-  // right half of a wide character has ch 0.
+  // right half of a wide character is a wideTail cell.
   Cell CellAt(int x, int y) const;
   bool CursorVisible() const { return cursorVisible_; }
   void CursorPosition(int& x, int& y) const;

@@ -88,10 +88,10 @@ int TerminalDisplay::Columns() const { return open_ ? COLS : shown_.cols; }
 
 int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.rows; }
 
-void TerminalDisplay::DrawCell(int x, int y, const Cell& cell) {
-  if (cell.role == Role::Session) return DrawSessionCell(x, y, cell);
+void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   // The right half of a wide character: drawn with its left half.
   if (cell.wideTail) return;
+  if (cell.role == Role::Session) return DrawSessionCell(x, y, cell, wide);
   wchar_t text[2] = {CellGlyph(cell.ch, connection_.utf8), L'\0'};
   CellStyle style = styles_.ForCell(cell);
   cchar_t glyph;
@@ -100,18 +100,23 @@ void TerminalDisplay::DrawCell(int x, int y, const Cell& cell) {
 }
 
 // A cell of a text session: its own colours, and a character two columns
-// wide drawn whole (the cell after it, its right half, draws nothing).
-void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell) {
-  if (cell.ch == 0) return;
-  bool wide = connection_.utf8 && cell.ch > 0x7f && cell.ch <= 0x10ffff &&
-              wcwidth(static_cast<wchar_t>(cell.ch)) == 2 && x + 1 < COLS;
-  wchar_t text[2] = {wide ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, connection_.utf8),
+// wide (`wide`: its right half follows) drawn whole. Where the terminal
+// cannot show it two columns wide, a stand-in and a blank take its cells.
+void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell, bool wide) {
+  bool whole = wide && connection_.utf8 && cell.ch > 0x7f && cell.ch <= 0x10ffff &&
+               wcwidth(static_cast<wchar_t>(cell.ch)) == 2 && x + 1 < COLS;
+  wchar_t text[2] = {whole ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, connection_.utf8),
                      L'\0'};
   InkLook look = LookOfInk(cell.ink, connection_.colour);
   int pair = look.pair;
   cchar_t glyph;
   setcchar(&glyph, text, look.attributes, 0, &pair);
   mvwadd_wch(stdscr, y, x, &glyph);
+  if (wide && !whole && x + 1 < COLS) {
+    wchar_t blank[2] = {L' ', L'\0'};
+    setcchar(&glyph, blank, look.attributes, 0, &pair);
+    mvwadd_wch(stdscr, y, x + 1, &glyph);
+  }
 }
 
 // Bytes of our own to the terminal, past the terminal library.
@@ -153,7 +158,11 @@ void TerminalDisplay::Present(const Screen& screen) {
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
       const Cell& cell = screen.At(x, y);
-      if (all || !(cell == shown_.At(x, y))) DrawCell(x, y, cell);
+      if (!all && cell == shown_.At(x, y)) continue;
+      // A changed right half is drawn with its left half.
+      int lead = cell.wideTail && x > 0 ? x - 1 : x;
+      bool wide = lead + 1 < screen.cols && screen.At(lead + 1, y).wideTail;
+      DrawCell(lead, y, screen.At(lead, y), wide);
     }
   }
   PlaceCaret(screen);

@@ -32,8 +32,9 @@ class TerminalDisplay final : public Display {
  private:
   TerminalDisplay() = default;
   bool Start(std::string& error);
-  void DrawCell(int x, int y, const Cell& cell);
-  void DrawSessionCell(int x, int y, const Cell& cell);
+  // `wide`: the cell after this one is the right half of its character.
+  void DrawCell(int x, int y, const Cell& cell, bool wide);
+  void DrawSessionCell(int x, int y, const Cell& cell, bool wide);
   void PlaceCaret(const Screen& screen);
   void ArmRestore();
   void WriteToTerminal(const std::string& bytes);

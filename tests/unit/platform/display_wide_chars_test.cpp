@@ -104,6 +104,35 @@ TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
   }
 }
 
+// A text session's wide characters, in the program's colours: the same
+// rule, so that a window over a session never leaves half of one.
+TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
+  platform::Ink ink;
+  ink.fg = 2;
+  struct InkCase {
+    const char* name;
+    Rect clip;
+    int at;
+    const char* over;  // then painted by a window at column 2 (may be empty)
+    const char* row;
+  };
+  const InkCase cases[] = {
+      {"whole", {0, 0, 8, 1}, 1, "", " 中.     "},
+      {"cut by the clip", {0, 0, 2, 1}, 1, "", "        "},
+      {"cut at the left", {2, 0, 6, 1}, 1, "", "        "},
+      {"right half under a window", {0, 0, 8, 1}, 1, "│", "  │     "},
+      {"left half under a window", {0, 0, 8, 1}, 2, "│", "  │     "},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    screen.Resize(8, 1);
+    Canvas(screen, Rect{0, 0, 8, 1}, c.clip).PutInk(c.at, 0, U'中', ink, true);
+    Canvas(screen, Rect{0, 0, 8, 1}, Rect{0, 0, 8, 1}).Text(2, 0, c.over, Role::Window);
+    EXPECT_EQ(Row(screen, 0), c.row);
+  }
+}
+
 TEST_F(WideChars, ParametersFieldShowsThemAlignedWithTheCaretBehind) {
   headless::Session session;
   HWND dlg = headless::LoadLauncherDialog();

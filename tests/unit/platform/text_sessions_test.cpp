@@ -303,7 +303,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
       {9, U'─', platform::kInkDefault, 0},
       {10, U'│', platform::kInkDefault, 0},
       {12, U'中', platform::kInkDefault, 0},
-      {13, 0, platform::kInkDefault, 0},  // the right half of the wide character
+      {13, U' ', platform::kInkDefault, 0},  // the right half of the wide character
       {14, U'!', platform::kInkDefault, 0},
   };
   for (const Expected& e : row) {
@@ -312,6 +312,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
     EXPECT_EQ(cell.ch, e.ch) << "column " << e.x;
     EXPECT_EQ(cell.ink.fg, e.fg) << "column " << e.x;
     EXPECT_EQ(cell.ink.attributes, e.attributes) << "column " << e.x;
+    EXPECT_EQ(cell.wideTail, e.x == 13) << "column " << e.x;
   }
   platform::Screen screen = platform::testing::CurrentScreen();
   headless::CellRect rect = headless::ScreenRectOf(frame_);
