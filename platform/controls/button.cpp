@@ -2,7 +2,7 @@
 // and (auto) radio buttons and check boxes, which keep a check state.
 #include <cctype>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "controls/groups.h"
 #include "pm/canvas.h"
 #include "pm/messages.h"

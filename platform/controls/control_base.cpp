@@ -1,7 +1,7 @@
 // The default handling of the controls, and the table of their classes.
 #include <cctype>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"

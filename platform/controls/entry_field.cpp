@@ -4,7 +4,7 @@
 // stored as its bytes and is never cut in two.
 #include <string>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "pm/canvas.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"

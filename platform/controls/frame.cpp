@@ -1,6 +1,6 @@
 // The frame control: a border with the title in its top line. Dialogs and
 // message boxes are frames.
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "pm/canvas.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"

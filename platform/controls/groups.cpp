@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "controls/wrap_text.h"
 #include "pm/canvas.h"
 #include "pm/window.h"

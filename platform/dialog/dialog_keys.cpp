@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "controls/groups.h"
 #include "dialog/dialog_manager.h"
 #include "pm/messages.h"

@@ -17,21 +17,21 @@ int Units(int value, int per) {
 }
 
 HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
-  pm::CreateWindowArgs desc;
-  desc.classAtom = pm::kClassFrame;
-  desc.proc = proc;
-  desc.parent = HWND_DESKTOP;
-  desc.owner = owner;
-  desc.id = item.id;
+  pm::CreateWindowArgs args;
+  args.classAtom = pm::kClassFrame;
+  args.proc = proc;
+  args.parent = HWND_DESKTOP;
+  args.owner = owner;
+  args.id = item.id;
   // Shown once WM_INITDLG is done.
-  desc.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
-  desc.frameFlags = item.frameFlags;
-  desc.text = item.text != nullptr ? item.text : "";
+  args.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
+  args.frameFlags = item.frameFlags;
+  args.text = item.text != nullptr ? item.text : "";
   // The client area in cells, and one cell of border all round.
-  desc.rect.cx = Units(item.cx, 4) + 2;
-  desc.rect.cy = Units(item.cy, 8) + 2;
+  args.rect.cx = Units(item.cx, 4) + 2;
+  args.rect.cy = Units(item.cy, 8) + 2;
   (void)parent;
-  HWND hwnd = pm::CreateWindow(desc);
+  HWND hwnd = pm::CreateWindow(args);
   if (pm::Window* w = pm::FindWindow(hwnd)) {
     w->isDialog = true;
     w->anchorX = Units(item.x, 4);
@@ -41,15 +41,15 @@ HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP 
 }
 
 void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
-  pm::CreateWindowArgs desc;
-  desc.classAtom = item.classAtom;
-  desc.parent = frame;
-  desc.owner = frame;
-  desc.id = item.id;
-  desc.style = item.style;
-  desc.text = item.text != nullptr ? item.text : "";
-  desc.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
-  pm::CreateWindow(desc);
+  pm::CreateWindowArgs args;
+  args.classAtom = item.classAtom;
+  args.parent = frame;
+  args.owner = frame;
+  args.id = item.id;
+  args.style = item.style;
+  args.text = item.text != nullptr ? item.text : "";
+  args.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
+  pm::CreateWindow(args);
 }
 
 }  // namespace

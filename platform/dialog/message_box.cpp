@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "controls/control_messages.h"
+#include "controls/controls.h"
 #include "controls/wrap_text.h"
 #include "dialog/dialog_manager.h"
 #include "pm/canvas.h"
@@ -98,15 +98,15 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string& text,
                  pm::Rect rect) {
-  pm::CreateWindowArgs desc;
-  desc.classAtom = atom;
-  desc.parent = box;
-  desc.owner = box;
-  desc.id = id;
-  desc.style = style | WS_VISIBLE;
-  desc.text = text;
-  desc.rect = rect;
-  return pm::CreateWindow(desc);
+  pm::CreateWindowArgs args;
+  args.classAtom = atom;
+  args.parent = box;
+  args.owner = box;
+  args.id = id;
+  args.style = style | WS_VISIBLE;
+  args.text = text;
+  args.rect = rect;
+  return pm::CreateWindow(args);
 }
 
 HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, ULONG style) {
@@ -122,16 +122,16 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
   int clientRows = rows + 4;
 
-  pm::CreateWindowArgs desc;
-  desc.classAtom = pm::kClassFrame;
-  desc.proc = BoxProc;
-  desc.parent = HWND_DESKTOP;
-  desc.owner = owner;
-  desc.style = FS_DLGBORDER;
-  desc.frameFlags = FCF_TITLEBAR;
-  desc.text = caption;
-  desc.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
-  HWND box = pm::CreateWindow(desc);
+  pm::CreateWindowArgs args;
+  args.classAtom = pm::kClassFrame;
+  args.proc = BoxProc;
+  args.parent = HWND_DESKTOP;
+  args.owner = owner;
+  args.style = FS_DLGBORDER;
+  args.frameFlags = FCF_TITLEBAR;
+  args.text = caption;
+  args.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
+  HWND box = pm::CreateWindow(args);
   pm::Window* w = pm::FindWindow(box);
   if (w == nullptr) return NULLHANDLE;
   w->isDialog = true;

@@ -92,7 +92,7 @@ struct CreateWindowArgs {
 
 // Creates a window of the calling thread (which must have a message queue)
 // and sends it WM_CREATE. NULLHANDLE when the thread has no queue.
-HWND CreateWindow(const CreateWindowArgs& desc);
+HWND CreateWindow(const CreateWindowArgs& args);
 // The record of `hwnd` if it is a window of the calling thread, else nullptr.
 Window* FindWindow(HWND hwnd);
 // The queue of `hwnd` from any thread, or nullptr.

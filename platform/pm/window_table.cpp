@@ -39,20 +39,20 @@ void Unlink(Window& w) {
 
 }  // namespace
 
-HWND CreateWindow(const CreateWindowArgs& desc) {
+HWND CreateWindow(const CreateWindowArgs& args) {
   auto& thread = CurrentThread();
   if (!thread.queue) return NULLHANDLE;
   auto w = std::make_unique<Window>();
-  w->classAtom = desc.classAtom;
-  w->classProc = ClassProcedure(desc.classAtom);
-  w->proc = desc.proc != nullptr ? desc.proc : w->classProc;
-  w->parent = desc.parent;
-  w->owner = desc.owner;
-  w->id = desc.id;
-  w->style = desc.style;
-  w->frameFlags = desc.frameFlags;
-  w->text = desc.text;
-  w->rect = desc.rect;
+  w->classAtom = args.classAtom;
+  w->classProc = ClassProcedure(args.classAtom);
+  w->proc = args.proc != nullptr ? args.proc : w->classProc;
+  w->parent = args.parent;
+  w->owner = args.owner;
+  w->id = args.id;
+  w->style = args.style;
+  w->frameFlags = args.frameFlags;
+  w->text = args.text;
+  w->rect = args.rect;
   w->tid = CurrentTid();
   w->queue = thread.queue;
   Window* raw = w.get();

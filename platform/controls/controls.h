@@ -1,5 +1,7 @@
-// Messages and codes by which the dialog manager asks a control about
-// itself, as the system's controls answer them.
+// The system's controls as the rest of the platform knows them: their
+// window procedures, what every control does by default, and the codes
+// they share with the dialog manager (a button's notification, the icon
+// style of a message box's static).
 #pragma once
 
 #include "os2/dialogs.h"
