@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "pm/window.h"
+#include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
 
 namespace platform::pm {
@@ -46,20 +47,36 @@ void Give(const Waiting& w) {
   if (w.focus != NULLHANDLE && FindWindow(w.focus) != nullptr) SetFocus(w.focus);
 }
 
+// True when the focus is on one of the items of `top` (the user clicked
+// one, say), not on the window itself as a plain activation leaves it.
+bool FocusWithin(HWND top) {
+  HWND focus = Focus();
+  return focus != NULLHANDLE && focus != top && TopLevelOf(focus) == top;
+}
+
 // Hands every waiting window its activation, oldest first, so that the
-// newest ends on top with the focus. A window that went away, or that the
-// user activated in the meantime, is passed over.
+// newest ends on top with the focus. A window that went away, or whose
+// items the user went to in the meantime, is passed over.
 void GiveAll() {
   std::vector<Waiting> waiting = std::move(State().waiting);
   State().waiting.clear();
   for (const Waiting& w : waiting)
-    if (ActiveWindow() != w.top) Give(w);
+    if (ActiveWindow() != w.top || !FocusWithin(w.top)) Give(w);
 }
 
 }  // namespace
 
-// A full-screen session keeps the screen while it is in front.
-bool Held() { return FullScreenInFront() != NULLHANDLE; }
+// The window that keeps a new one behind it for now (`except` left out):
+// a full-screen session while it owns the screen, or the window list while
+// the user has it open.
+HWND Holder(HWND except = NULLHANDLE) {
+  HWND front = FullScreenInFront(except);
+  if (front != NULLHANDLE) return front;
+  HWND list = WindowListPopup();
+  return list != except ? list : NULLHANDLE;
+}
+
+bool Held() { return Holder() != NULLHANDLE; }
 
 void NoteKey(bool typing) {
   TypingState& s = State();
@@ -69,9 +86,9 @@ void NoteKey(bool typing) {
 }
 
 void ActivateWhenTypingPauses(HWND top, HWND focus) {
-  HWND front = FullScreenInFront(top);
-  if (front != NULLHANDLE) {
-    PlaceBelow(top, front);
+  HWND holder = Holder(top);
+  if (holder != NULLHANDLE) {
+    PlaceBelow(top, holder);
     State().waiting.push_back(Waiting{top, focus});
     return;
   }

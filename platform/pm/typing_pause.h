@@ -2,7 +2,8 @@
 // in the middle of a word is shown on top at once, but takes the focus only
 // when the typing pauses, so that the rest of the word still lands where
 // the user was typing. While a full-screen session owns the screen, such
-// a window waits behind it until the user comes back to the desktop.
+// a window waits behind it until the user comes back to the desktop; while
+// the window list is open, behind the list until it is put away.
 #pragma once
 
 #include "os2/windows.h"

@@ -71,14 +71,13 @@ e2e_step "Delete in the list closes sh; its end is reported"
 e2e_keys F12
 e2e_wait_for "Window List"
 e2e_keys Home Down Delete
-e2e_expect_report 129
+# The entry goes once the end is reported; the report waits behind the
+# list until the list is put away.
 e2e_wait_gone "sh (1)"
-if e2e_reports_ends; then
-  # The report box took the focus and gave it back to the list.
-  e2e_wait_for "Window List"
-fi
+e2e_expect_text "Window List"
 e2e_keys Escape
 e2e_wait_gone "Window List"
+e2e_expect_report 129
 
 e2e_step "less ends with q"
 e2e_keys F12

@@ -731,4 +731,19 @@ TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
   WinDestroyWindow(box);
 }
 
+TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
+  AddDialogEntry();
+  Key(platform::Key::Escape, "", true);
+  platform::testing::PumpMessages();
+  HWND list = platform::pm::WindowListPopup();
+  ASSERT_NE(list, NULLHANDLE);
+  HWND box = OpenBox();
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ActiveWindow(), list) << "the keys still go to the list";
+  EXPECT_EQ(platform::pm::ZOrder().back(), list);
+  Key(platform::Key::Escape);
+  EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == box; }));
+  WinDestroyWindow(box);
+}
+
 }  // namespace
