@@ -637,6 +637,14 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
     platform::testing::PressKey(platform::Key::Escape, true);
     EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
   }
+  // A click on an entry of the list switches to it.
+  Key(platform::Key::Escape, "", true);
+  platform::testing::PumpMessages();
+  auto [lx, ly] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
+  ASSERT_LT(ly, 23);
+  platform::testing::Click(lx, ly);
+  EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == second; }));
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   // A click on an entry of the bottom line switches to it.
   auto [x, y] = platform::testing::FindOnScreen(std::string(kProbe) + " (1)");
   ASSERT_EQ(y, 23);
