@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "host/fault_stack.h"
+#include "host/timer_deadline.h"
 
 namespace platform::host {
 namespace {
@@ -213,16 +214,9 @@ void SignalGroup(pid_t pid, int signo) {
 // Called with the reaper's mutex held: the timer rings at the earliest
 // deadline, or not at all.
 void ArmTimer(const Reaper& reaper) {
-  itimerspec when{};
-  if (!reaper.terminateAt.empty()) {
-    Clock::time_point first = Clock::time_point::max();
-    for (const auto& [pid, at] : reaper.terminateAt) first = std::min(first, at);
-    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(first - Clock::now());
-    long long ns = std::max<long long>(1, left.count());  // 0 would disarm it
-    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-  }
-  timerfd_settime(reaper.timerFd, 0, &when, nullptr);
+  Clock::time_point first = Clock::time_point::max();
+  for (const auto& [pid, at] : reaper.terminateAt) first = std::min(first, at);
+  ArmTimerAt(reaper.timerFd, first);
 }
 
 void HandleTimer(Reaper& reaper) {

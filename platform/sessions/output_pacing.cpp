@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "host/timer_deadline.h"
+
 namespace platform::sessions {
 
 OutputPacing::OutputPacing(std::function<void(bool, bool)> onTurn) : onTurn_(std::move(onTurn)) {
@@ -82,15 +84,7 @@ void OutputPacing::OnTimer() {
 void OutputPacing::Arm() {
   Clock::time_point at = std::min(heldUntil_, showAt_);
   if (at == armedAt_ || timer_ < 0) return;
-  itimerspec spec{};
-  if (at != Clock::time_point::max()) {
-    auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch());
-    // Zero would disarm the timer: a moment long past fires at once.
-    long long ns = std::max<long long>(1, since.count());
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-  }
-  timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  host::ArmTimerAt(timer_, at);
   armedAt_ = at;
 }
 
