@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "hex.h"
+
 extern char** environ;
 
 namespace {
@@ -90,16 +92,6 @@ std::string ScreenAndKeys(const char* text) {
   }
   if (raw) tcsetattr(0, TCSANOW, &saved);
   return keys;
-}
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char digits[3];
-  for (unsigned char c : bytes) {
-    snprintf(digits, sizeof digits, "%02x", c);
-    out += digits;
-  }
-  return out;
 }
 
 std::string Report(int argc, char** argv, const std::string& keys) {

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "../../probe/hex.h"
+
 namespace sessions_probe {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ struct ProbeReport {
   long sid = 0;
   bool ctty = false;
   std::string size;  // columns x rows of its terminal
-  std::string keys;  // what it read, in hexadecimal
+  std::string keys;  // what it read, as Hex() writes it
 };
 
 inline ProbeReport ParseReport(const fs::path& path) {

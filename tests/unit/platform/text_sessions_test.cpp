@@ -34,16 +34,6 @@ using namespace sessions_probe;
 using platform::Cell;
 using platform::Role;
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char digits[3];
-  for (unsigned char c : bytes) {
-    snprintf(digits, sizeof digits, "%02x", c);
-    out += digits;
-  }
-  return out;
-}
-
 struct Note {
   ULONG happ;
   LONG code;
