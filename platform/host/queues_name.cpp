@@ -75,10 +75,10 @@ NameClaim& NameClaim::operator=(NameClaim&& other) noexcept {
   return *this;
 }
 
-ClaimOutcome NameClaim::Claim(const std::string& canonicalName) {
+ClaimOutcome NameClaim::Claim(const std::string& canonicalName, std::string* whyNot) {
   Release();
-  std::optional<std::string> directory = PrivateClaimDirectory();
-  if (!directory) return ClaimOutcome::kFailed;
+  std::optional<std::string> directory = PrivateClaimDirectory(whyNot);
+  if (!directory) return ClaimOutcome::kNoDirectory;
   std::string path = *directory + "/";
   AppendEncoded(path, QueueClaimScope());
   path += '.';

@@ -30,10 +30,13 @@ std::string QueueClaimScope();
 // The directory where this user's claims live, made if need be: the first
 // of $XDG_RUNTIME_DIR/quintrel, <temporary folder>/quintrel-<user id> and
 // <home>/.quintrel-queues that is a real directory (no link) owned by the
-// user with no access for anyone else. None when no such place can be had.
-std::optional<std::string> PrivateClaimDirectory();
+// user with no access for anyone else. None when no such place can be had,
+// with the reasons in `*whyNot` (one for each place passed over).
+std::optional<std::string> PrivateClaimDirectory(std::string* whyNot = nullptr);
 
-enum class ClaimOutcome { kClaimed, kTaken, kFailed };
+// kNoDirectory: no private claim directory can be had (Claim's `whyNot`
+// says why); kFailed: the claim file could not be made or locked.
+enum class ClaimOutcome { kClaimed, kTaken, kNoDirectory, kFailed };
 
 // Holds a queue name for this process: an exclusive lock on a file of the
 // user's private claim directory. The lock ends with its descriptor, so the
@@ -49,7 +52,7 @@ class NameClaim {
   NameClaim& operator=(const NameClaim&) = delete;
 
   // `canonicalName` as given by CanonicalQueueName.
-  ClaimOutcome Claim(const std::string& canonicalName);
+  ClaimOutcome Claim(const std::string& canonicalName, std::string* whyNot = nullptr);
   // The claim file while the claim is held.
   const std::string& Path() const { return path_; }
 

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -45,16 +46,22 @@ std::string DesktopOfProcess() {
   return name;
 }
 
-bool IsPrivateDirectory(const std::string& path) {
+// Empty when `path` is a private directory of the user; else why not.
+std::string WhyNotPrivate(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-         (st.st_mode & 077) == 0;
+  if (lstat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+  if (st.st_uid != geteuid()) return path + " belongs to another user";
+  if ((st.st_mode & 077) != 0) return path + " is open to other users";
+  return {};
 }
 
-// `path`, made 0700 if it is not there, if it is private.
-bool UsePrivateDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return IsPrivateDirectory(path);
+// `path`, made 0700 if it is not there, if it is private: empty, else why
+// it cannot be used.
+std::string UsePrivateDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    return path + " cannot be made: " + std::strerror(errno);
+  return WhyNotPrivate(path);
 }
 
 std::string AbsoluteVariable(const char* name) {
@@ -87,17 +94,32 @@ std::string QueueClaimScope() {
   return desktop;
 }
 
-std::optional<std::string> PrivateClaimDirectory() {
-  std::vector<std::string> candidates;
+std::optional<std::string> PrivateClaimDirectory(std::string* whyNot) {
+  std::vector<std::string> candidates, reasons;
   std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR");
-  if (!runtime.empty() && IsPrivateDirectory(runtime)) candidates.push_back(runtime + "/quintrel");
+  if (runtime.empty())
+    reasons.push_back("XDG_RUNTIME_DIR names no folder");
+  else if (std::string why = WhyNotPrivate(runtime); !why.empty())
+    reasons.push_back(why);
+  else
+    candidates.push_back(runtime + "/quintrel");
   std::string temporary = AbsoluteVariable("TMPDIR");
   if (temporary.empty()) temporary = "/tmp";
   candidates.push_back(temporary + "/quintrel-" + std::to_string(geteuid()));
   std::string home = HomeDirectory();
-  if (!home.empty()) candidates.push_back(home + "/.quintrel-queues");
-  for (const std::string& path : candidates)
-    if (UsePrivateDirectory(path)) return path;
+  if (home.empty())
+    reasons.push_back("the user has no home folder");
+  else
+    candidates.push_back(home + "/.quintrel-queues");
+  for (const std::string& path : candidates) {
+    std::string why = UsePrivateDirectory(path);
+    if (why.empty()) return path;
+    reasons.push_back(why);
+  }
+  if (whyNot != nullptr) {
+    whyNot->clear();
+    for (const std::string& reason : reasons) *whyNot += (whyNot->empty() ? "" : "; ") + reason;
+  }
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/queues_name.h"
+#include "host/user_notices.h"
 #include "os2/errors.h"
 
 namespace platform::host {
@@ -19,7 +20,7 @@ namespace {
 struct Entry {
   std::shared_ptr<Queue> queue;
   std::string name;
-  NameClaim claim;
+  NameClaim claim;  // none for a queue whose name could not be claimed
 };
 
 struct Table {
@@ -45,6 +46,22 @@ APIRET ClaimError(ClaimOutcome outcome) {
   return outcome == ClaimOutcome::kTaken ? ERROR_QUE_DUPLICATE : ERROR_QUE_NO_MEMORY;
 }
 
+// Called with the table's mutex held.
+bool NamedLocked(const Table& table, const std::string& canonicalName) {
+  for (const auto& [handle, entry] : table.entries)
+    if (entry.name == canonicalName) return true;
+  return false;
+}
+
+// Where no name can be claimed on the desktop, the queue is still made,
+// known to this process only: whatever this process starts still has its
+// end reported. The user hears why.
+void NoticeUnclaimedName(const std::string& canonicalName, const std::string& whyNot) {
+  AddUserNotice("The queue name " + canonicalName +
+                " cannot be reserved on this desktop: no private folder for it can be made (" +
+                whyNot + "). The ends of the programs started here are still reported.");
+}
+
 }  // namespace
 
 APIRET CreateQueue(const std::string& canonicalName, QueueOrder order, HQUEUE* handle) {
@@ -52,8 +69,13 @@ APIRET CreateQueue(const std::string& canonicalName, QueueOrder order, HQUEUE* h
   try {
     Entry entry{std::make_shared<Queue>(order), canonicalName, NameClaim{}};
     std::lock_guard lock(table.mutex);
-    ClaimOutcome outcome = entry.claim.Claim(canonicalName);
-    if (outcome != ClaimOutcome::kClaimed) return ClaimError(outcome);
+    if (NamedLocked(table, canonicalName)) return ERROR_QUE_DUPLICATE;
+    std::string whyNot;
+    ClaimOutcome outcome = entry.claim.Claim(canonicalName, &whyNot);
+    if (outcome == ClaimOutcome::kNoDirectory)
+      NoticeUnclaimedName(canonicalName, whyNot);
+    else if (outcome != ClaimOutcome::kClaimed)
+      return ClaimError(outcome);
     HQUEUE newHandle = NewHandleLocked(table);
     table.entries.emplace(newHandle, std::move(entry));
     *handle = newHandle;

@@ -16,7 +16,8 @@
 // never a child of this process) is reported with the unknown code -1.
 //
 // A child that is hung up (HangUpChild) gets SIGTERM when its grace runs
-// out: one timerfd in the same set, armed only while such a child lives.
+// out, and SIGKILL when a second grace runs out: one timerfd in the same
+// set, armed only while such a child lives.
 //
 // The thread starts on first use and lives as long as the process. Its state
 // is allocated once and never freed, so that nothing is torn down under it
@@ -63,6 +64,14 @@ struct PidfdWatch {
 
 using Clock = std::chrono::steady_clock;
 
+// A hung-up child's next step: the signal it gets, when, and the grace
+// after that.
+struct Escalation {
+  int signal;
+  Clock::time_point at;
+  Clock::duration grace;
+};
+
 struct Reaper {
   int epollFd = -1;
   int wakeFd = -1;
@@ -70,8 +79,8 @@ struct Reaper {
   std::mutex mutex;
   std::unordered_map<int, PidfdWatch> watches;   // by pidfd
   std::unordered_map<pid_t, ExitHandler> byPid;  // children without a pidfd
-  // Hung-up children and when they get SIGTERM.
-  std::unordered_map<pid_t, Clock::time_point> terminateAt;
+  // Hung-up children and their next step.
+  std::unordered_map<pid_t, Escalation> escalations;
   bool childSignalCaught = false;
 };
 
@@ -120,7 +129,7 @@ void HandleChildEnd(Reaper& reaper, int pidfd) {
     if (it == reaper.watches.end()) return;
     watch = std::move(it->second);
     reaper.watches.erase(it);
-    reaper.terminateAt.erase(watch.pid);
+    reaper.escalations.erase(watch.pid);
   }
   epoll_ctl(reaper.epollFd, EPOLL_CTL_DEL, pidfd, nullptr);
   int resultCode = ReapThroughPidfd(pidfd, watch.pid);
@@ -142,7 +151,7 @@ void ReapEndedByPid(Reaper& reaper) {
         continue;
       }
       ended.emplace_back(std::move(it->second), rc == 0 ? ResultCodeOf(info) : kUnknownResult);
-      reaper.terminateAt.erase(it->first);
+      reaper.escalations.erase(it->first);
       it = reaper.byPid.erase(it);
     }
   }
@@ -215,8 +224,26 @@ void SignalGroup(pid_t pid, int signo) {
 // deadline, or not at all.
 void ArmTimer(const Reaper& reaper) {
   Clock::time_point first = Clock::time_point::max();
-  for (const auto& [pid, at] : reaper.terminateAt) first = std::min(first, at);
+  for (const auto& [pid, next] : reaper.escalations) first = std::min(first, next.at);
   ArmTimerAt(reaper.timerFd, first);
+}
+
+// Called with the reaper's mutex held, for a watched child: sends its next
+// step's signal and says what that was; the step after it (if any) is due
+// a grace later.
+HangUpStep Escalate(Reaper& reaper, pid_t pid) {
+  auto it = reaper.escalations.find(pid);
+  if (it == reaper.escalations.end()) return HangUpStep::kNotWatched;
+  Escalation& next = it->second;
+  SignalGroup(pid, next.signal);
+  if (next.signal == SIGKILL) {
+    next.at = Clock::time_point::max();  // nothing is left to do but again
+    return HangUpStep::kKilled;
+  }
+  SignalGroup(pid, SIGCONT);  // a stopped program acts on SIGTERM only once it runs
+  next.signal = SIGKILL;
+  next.at = Clock::now() + next.grace;
+  return HangUpStep::kTerminated;
 }
 
 void HandleTimer(Reaper& reaper) {
@@ -226,16 +253,14 @@ void HandleTimer(Reaper& reaper) {
   }
   std::lock_guard lock(reaper.mutex);
   Clock::time_point now = Clock::now();
-  for (auto it = reaper.terminateAt.begin(); it != reaper.terminateAt.end();) {
-    if (it->second > now) {
-      ++it;
-      continue;
-    }
-    if (IsWatched(reaper, it->first)) {
-      SignalGroup(it->first, SIGTERM);
-      SignalGroup(it->first, SIGCONT);
-    }
-    it = reaper.terminateAt.erase(it);
+  std::vector<pid_t> due;
+  for (const auto& [pid, next] : reaper.escalations)
+    if (next.at <= now) due.push_back(pid);
+  for (pid_t pid : due) {
+    if (IsWatched(reaper, pid))
+      Escalate(reaper, pid);
+    else
+      reaper.escalations.erase(pid);
   }
   ArmTimer(reaper);
 }
@@ -352,14 +377,19 @@ void WatchChild(pid_t pid, std::function<void(int resultCode)> onExit) {
   WatchByPid(reaper, pid, std::move(handler));
 }
 
-bool HangUpChild(pid_t pid, std::chrono::milliseconds grace) {
+HangUpStep HangUpChild(pid_t pid, std::chrono::milliseconds grace) {
   Reaper& reaper = TheReaper();
   std::lock_guard lock(reaper.mutex);
-  if (pid <= 0 || !IsWatched(reaper, pid)) return false;
-  SignalGroup(pid, SIGHUP);
-  reaper.terminateAt[pid] = Clock::now() + grace;
+  if (pid <= 0 || !IsWatched(reaper, pid)) return HangUpStep::kNotWatched;
+  HangUpStep step = HangUpStep::kHungUp;
+  if (reaper.escalations.count(pid) != 0) {
+    step = Escalate(reaper, pid);  // closed again: the next step now
+  } else {
+    SignalGroup(pid, SIGHUP);
+    reaper.escalations[pid] = Escalation{SIGTERM, Clock::now() + grace, grace};
+  }
   ArmTimer(reaper);
-  return true;
+  return step;
 }
 
 }  // namespace platform::host

@@ -14,10 +14,16 @@ namespace platform::host {
 // or 128 plus the signal number for a process ended by a signal.
 void WatchChild(pid_t pid, std::function<void(int resultCode)> onExit);
 
+// What HangUpChild did.
+enum class HangUpStep { kNotWatched, kHungUp, kTerminated, kKilled };
+
 // Hangs up a watched child as a closed terminal would: SIGHUP to its
-// process group now and, if it has not ended `grace` later, SIGTERM (with
-// SIGCONT, so that a stopped program acts on it). Never signals a process
-// that has been reaped. false when `pid` is not a child being watched.
-bool HangUpChild(pid_t pid, std::chrono::milliseconds grace);
+// process group now; if it has not ended `grace` later, SIGTERM (with
+// SIGCONT, so that a stopped program acts on it); if it has still not ended
+// a further `grace` later, SIGKILL, which no program can ignore. Called
+// again for a child that is being hung up, it takes the next of these steps
+// at once. Never signals a process that has been reaped: kNotWatched when
+// `pid` is not a child being watched.
+HangUpStep HangUpChild(pid_t pid, std::chrono::milliseconds grace);
 
 }  // namespace platform::host

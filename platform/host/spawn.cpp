@@ -110,6 +110,7 @@ APIRET ErrorOfSpawnErrno(int error) {
       return ERROR_FILE_NOT_FOUND;
     case EMFILE:
     case ENFILE:
+    case ENOSPC:  // no pty left: the system's table of them is full
       return ERROR_TOO_MANY_OPEN_FILES;
     case EACCES:
     case EPERM:

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace {
 // The platform's own request for RequestActivation; never dispatched.
 // (The platform's private messages lie between 0x0f00 and 0x0fff.)
 constexpr ULONG kActivationRequest = 0x0ff0;
+// The platform's own call for PostSystemCall; mp1 holds it. Never reaches a
+// window procedure.
+constexpr ULONG kSystemCall = 0x0ff1;
 
 QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   QMSG q{};
@@ -103,11 +107,24 @@ bool GetMessage(QMSG& out) {
   }
 }
 
+bool PostSystemCall(HWND hwnd, std::function<void()> call) {
+  auto held = std::make_unique<std::function<void()>>(std::move(call));
+  if (!PostSystemMsg(hwnd, kSystemCall, held.get(), nullptr)) return false;
+  held.release();  // the message owns it now
+  return true;
+}
+
 bool RequestActivation(HWND hwnd) {
   return PostSystemMsg(hwnd, kActivationRequest, nullptr, nullptr);
 }
 
 MRESULT DispatchMessage(const QMSG& msg) {
+  if (msg.msg == kSystemCall) {
+    // Runs even if the window has gone meanwhile: it only chose the thread.
+    std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(msg.mp1));
+    if (*call) (*call)();
+    return nullptr;
+  }
   Window* w = FindWindow(msg.hwnd);
   if (w == nullptr || w->proc == nullptr) return nullptr;
   if (msg.msg == kActivationRequest) {

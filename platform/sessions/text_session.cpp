@@ -13,6 +13,7 @@ namespace platform::sessions {
 
 TextSession::TextSession(int master, int cols, int rows, std::function<void()> onChange)
     : master_(master),
+      input_(master),
       emulator_(cols, rows),
       onChange_(std::move(onChange)),
       pacing_([this](bool resume, bool show) { OnTurn(resume, show); }) {
@@ -92,28 +93,20 @@ void TextSession::Show() {
 
 void TextSession::WatchFor() {
   if (watch_ == 0) return;
-  short events = pending_.empty() ? 0 : POLLOUT;
+  short events = input_.Waiting() ? POLLOUT : 0;
   if (!held_) events |= POLLIN;
   pm::ChangeWatch(watch_, events);
 }
 
 void TextSession::Send(const char* bytes, size_t length) {
   if (watch_ == 0) return;  // nobody reads them any more
-  pending_.append(bytes, length);
-  Flush();
+  bool waited = input_.Waiting();
+  input_.Send(bytes, length);
+  if (input_.Waiting() != waited) WatchFor();
 }
 
 void TextSession::Flush() {
-  while (!pending_.empty()) {
-    ssize_t put = write(master_, pending_.data(), pending_.size());
-    if (put > 0) {
-      pending_.erase(0, static_cast<size_t>(put));
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EAGAIN) break;
-    pending_.clear();  // the pty is gone
-  }
+  input_.Flush();
   WatchFor();
 }
 
@@ -121,7 +114,7 @@ void TextSession::Disconnect() {
   if (watch_ == 0) return;
   pm::StopWatch(watch_);
   watch_ = 0;
-  pending_.clear();
+  input_.Close();
 }
 
 }  // namespace platform::sessions

@@ -10,6 +10,7 @@
 #include "pm/descriptor_watch.h"
 #include "pm/window.h"
 #include "sessions/output_pacing.h"
+#include "sessions/program_input.h"
 #include "sessions/terminal_emulator.h"
 
 namespace platform::sessions {
@@ -45,11 +46,11 @@ class TextSession : public pm::ControlState {
   void Disconnect();
 
   int master_;
+  ProgramInput input_;  // keys and answers on their way to the program
   pm::WatchId watch_ = 0;
   TerminalEmulator emulator_;
   std::function<void()> onChange_;
   OutputPacing pacing_;
-  std::string pending_;   // keys the pty did not take yet
   bool held_ = false;     // no output is read until the next frame
   bool feeding_ = false;  // output is being taken: changes wait for Show
   bool changed_ = false;  // the screen changed since it was last shown

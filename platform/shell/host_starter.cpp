@@ -131,8 +131,10 @@ void HostStarter::WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) {
 }
 
 bool HostStarter::HangUp(PID pid, HWND window) {
-  if (!host::HangUpChild(static_cast<pid_t>(pid), kHangUpGrace)) return false;
-  if (window != NULLHANDLE) sessions::PostSessionEnded(window);
+  host::HangUpStep step = host::HangUpChild(static_cast<pid_t>(pid), kHangUpGrace);
+  if (step == host::HangUpStep::kNotWatched) return false;
+  // The first close closes the window; a further one only hurries the end.
+  if (step == host::HangUpStep::kHungUp && window != NULLHANDLE) sessions::PostSessionEnded(window);
   return true;
 }
 

@@ -17,7 +17,8 @@ class HostStarter : public Starter {
   // Through the reaper.
   void WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) override;
   // A session's window closes, so that its terminal hangs up; the program
-  // gets SIGHUP, and SIGTERM if it still runs after kHangUpGrace.
+  // gets SIGHUP, SIGTERM if it still runs after kHangUpGrace, and SIGKILL
+  // after a second grace. Closed again, it gets the next of them at once.
   bool HangUp(PID pid, HWND window) override;
 
   static constexpr std::chrono::milliseconds kHangUpGrace{3000};

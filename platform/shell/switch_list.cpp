@@ -14,6 +14,7 @@
 #include "pm/window_list_line.h"
 #include "shell/running_programs.h"
 #include "shell/switch_entries.h"
+#include "shell/user_notice_boxes.h"
 #include "trace/call_trace.h"
 
 namespace platform::shell {
@@ -113,7 +114,10 @@ HSWITCH APIENTRY WinAddSwitchEntry(PSWCNTRL pswctl) {
         MAKEERRORID(SEVERITY_ERROR, PMERR_INVALID_PARAMETERS));
     return NULLHANDLE;
   }
-  return AddSwitchEntry(*pswctl);
+  HSWITCH handle = AddSwitchEntry(*pswctl);
+  // A program that has come up hears what could not be done for it.
+  if (handle != NULLHANDLE && pswctl->hwnd != NULLHANDLE) ShowUserNotices(pswctl->hwnd);
+  return handle;
 }
 
 ULONG APIENTRY WinRemoveSwitchEntry(HSWITCH hsw) {

@@ -249,16 +249,23 @@ TEST(Reaper, ReportsAnUnknownResultForAProcessThatIsGone) {
 }
 
 // Hang-up: SIGHUP to the child's process group at once, SIGTERM after the
-// grace only if it is still there.
+// grace only if it is still there, SIGKILL after a second grace; each
+// further hang-up takes the next step at once.
+using platform::host::HangUpStep;
+
 struct HangUpCase {
   const char* name;
-  bool ignoresHangUp;
+  std::vector<int> ignored;       // the signals the child ignores
+  std::vector<HangUpStep> steps;  // one hang-up each, one after the other
+  std::chrono::milliseconds grace;
   int expected;
+  int gracesAtLeast;  // how many graces pass before the end
 };
 
 class ReaperHangUp : public ::testing::TestWithParam<HangUpCase> {};
 
-TEST_P(ReaperHangUp, HangsUpThenTerminatesWhatIsLeft) {
+TEST_P(ReaperHangUp, HangsUpThenTerminatesThenKillsWhatIsLeft) {
+  const HangUpCase& c = GetParam();
   Gate gate;
   Reports reports;
   int ready[2];
@@ -266,36 +273,60 @@ TEST_P(ReaperHangUp, HangsUpThenTerminatesWhatIsLeft) {
   pid_t pid = fork();
   if (pid == 0) {
     setsid();  // a group of its own, as a started program has
-    if (GetParam().ignoresHangUp) signal(SIGHUP, SIG_IGN);
+    for (int signo : c.ignored) signal(signo, SIG_IGN);
     (void)!write(ready[1], "r", 1);
     gate.WaitThenExit(0);
   }
   ASSERT_GT(pid, 0);
   close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  char ch;
+  ASSERT_EQ(read(ready[0], &ch, 1), 1);
   close(ready[0]);
   reports.Watch(pid);
   auto before = std::chrono::steady_clock::now();
-  ASSERT_TRUE(HangUpChild(pid, 200ms));
+  for (HangUpStep step : c.steps) EXPECT_EQ(HangUpChild(pid, c.grace), step);
   ASSERT_TRUE(reports.WaitForChildren(1));
-  EXPECT_EQ(reports.ResultsOf(pid), std::vector<int>{GetParam().expected});
-  if (GetParam().ignoresHangUp) {
-    EXPECT_GE(std::chrono::steady_clock::now() - before, 200ms);
+  auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_EQ(reports.ResultsOf(pid), std::vector<int>{c.expected});
+  EXPECT_GE(took, c.grace * c.gracesAtLeast);
+  // The steps taken at once did not wait for the grace they skipped.
+  if (c.steps.size() > 1) {
+    EXPECT_LT(took, c.grace);
   }
   EXPECT_TRUE(IsReaped(pid));
-  EXPECT_FALSE(HangUpChild(pid, 200ms)) << "a reaped child is never signalled";
+  EXPECT_EQ(HangUpChild(pid, c.grace), HangUpStep::kNotWatched)
+      << "a reaped child is never signalled";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaperHangUp,
-                         ::testing::Values(HangUpCase{"EndsOnHangUp", false, 128 + SIGHUP},
-                                           HangUpCase{"IgnoresHangUp", true, 128 + SIGTERM}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaperHangUp,
+    ::testing::Values(
+        HangUpCase{"EndsOnHangUp", {}, {HangUpStep::kHungUp}, 200ms, 128 + SIGHUP, 0},
+        HangUpCase{"IgnoresHangUp", {SIGHUP}, {HangUpStep::kHungUp}, 200ms, 128 + SIGTERM, 1},
+        HangUpCase{"IgnoresHangUpAndTerminate",
+                   {SIGHUP, SIGTERM},
+                   {HangUpStep::kHungUp},
+                   200ms,
+                   128 + SIGKILL,
+                   2},
+        HangUpCase{"ClosedAgainTerminatesAtOnce",
+                   {SIGHUP},
+                   {HangUpStep::kHungUp, HangUpStep::kTerminated},
+                   20s,
+                   128 + SIGTERM,
+                   0},
+        HangUpCase{"ClosedThriceKillsAtOnce",
+                   {SIGHUP, SIGTERM},
+                   {HangUpStep::kHungUp, HangUpStep::kTerminated, HangUpStep::kKilled},
+                   20s,
+                   128 + SIGKILL,
+                   0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Reaper, HangsUpOnlyChildrenItWatches) {
-  EXPECT_FALSE(HangUpChild(getpid(), 10ms));
-  EXPECT_FALSE(HangUpChild(0, 10ms));
-  EXPECT_FALSE(HangUpChild(-1, 10ms));
+  for (pid_t pid : {getpid(), pid_t{0}, pid_t{-1}}) {
+    EXPECT_EQ(HangUpChild(pid, 10ms), HangUpStep::kNotWatched) << pid;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,18 @@
 // dialog runs, and exit code 0 on every way out.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
 #include "heap_seam_control.h"
 #include "launcher_fixture.h"
+#include "start.h"
+#ifndef QUINTREL_SILENT
+#include "termination.h"
+#endif
 
 namespace launcher_test {
 namespace {
@@ -99,6 +109,79 @@ TEST_F(LauncherEntry, FailedRecordAllocationEndsAtOnceYetAddsAndRemovesTheSwitch
   EXPECT_FALSE(Called(log_, "WinSetWindowPtr"));
   EXPECT_FALSE(Called(log_, "DosCreateQueue"));
 }
+
+#ifndef QUINTREL_SILENT
+// Sets environment variables for one test and gives them back.
+class EnvironmentFor {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvironmentFor() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// No folder for queue names can be made: the launcher says so in a box of
+// its own when it comes up, and still reports the end of what it starts.
+TEST_F(LauncherEntry, WithoutAPrivateQueueFolderTellsWhyAndStillReportsEnds) {
+  EnvironmentFor environment;
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  environment.Set("TMPDIR", "/nonexistent-quintrel-test/tmp");
+  environment.Set("HOME", "/nonexistent-quintrel-test/home");
+  platform::testing::SetStartDryRun(false);
+
+  std::vector<platform::testing::MessageBoxInfo> seen;
+  ULONG session = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::function<void()> watch = [&] {
+    auto boxes = platform::testing::OpenMessageBoxes();
+    if (!boxes.empty()) {
+      seen.push_back(boxes[0]);
+      platform::testing::PressKey(platform::Key::Enter);
+      if (seen.size() == 1) {
+        // The notice came first; now a program's end.
+        char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "",
+             env[501] = "QUINTREL_PROBE_EXIT=5";
+        session = StartWithDosStartSession(program, params, dir, env, 1, 0, szTerminationQueue);
+      }
+    }
+    if (seen.size() >= 2 || std::chrono::steady_clock::now() > deadline) {
+      platform::testing::PressChar("e", /*alt=*/true);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Script(watch);
+  };
+  Script(watch);
+
+  EXPECT_EQ(RunEntry(), 0);
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].text.find("\\QUEUES\\QUINTREL.QUE cannot be reserved"), std::string::npos)
+      << seen[0].text;
+  EXPECT_NE(seen[0].text.find("/nonexistent-quintrel-test/tmp/quintrel-"), std::string::npos)
+      << "the reason names the folders tried: " << seen[0].text;
+  EXPECT_EQ(seen[0].style & 0x00f0u, static_cast<ULONG>(MB_CUAWARNING));
+  ASSERT_NE(session, 0u);
+  EXPECT_EQ(seen[1].text, "Application " + std::to_string(session) + " terminated with code 5");
+  EXPECT_LT(IndexOf(log_, "WinAddSwitchEntry"), IndexOf(log_, "WinMessageBox"))
+      << "the notice comes once the dialog is up";
+}
+#endif
 
 }  // namespace
 }  // namespace launcher_test
