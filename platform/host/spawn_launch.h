@@ -16,9 +16,15 @@ struct LaunchRequest {
   std::string directory;              // host working directory
   std::string terminal;               // a pty's program end, or empty
   // Set in the environment when the block has no TERM (or there is no
-  // block): the terminal type that the program's terminal offers.
+  // block): the terminal type that the program's terminal offers. Without
+  // a block, the variables that describe the launcher's own terminal
+  // (TMUX, TERM_PROGRAM, STY, ...) are left out, and COLORTERM says what
+  // the program's terminal offers (kSessionColours).
   std::string terminalType;
 };
+
+// What a session's terminal tells its programs of its colours.
+inline constexpr const char* kSessionColours = "COLORTERM=truecolor";
 
 // Checks in this order: the parameters (ERROR_INVALID_PARAMETER for an
 // unclosed quote), the program (FindProgram), the directory

@@ -176,6 +176,7 @@ TEST_F(Sessions, ProbeIsCutOffFromTheLaunchersTerminalAndDescriptors) {
 struct ProgramTextCase {
   const char* name;
   std::string (*text)(const fs::path& tmp);
+  bool bareName;  // argument zero is the name as typed, else the host path run
 };
 
 class SessionProgramText : public Sessions, public testing::WithParamInterface<ProgramTextCase> {
@@ -195,7 +196,9 @@ class SessionProgramText : public Sessions, public testing::WithParamInterface<P
   std::string savedPath_;
 };
 
-TEST_P(SessionProgramText, IsFoundAndPassedAsArgumentZero) {
+// The program finds itself by its own name: `view` is started as view,
+// C:\\usr\\bin\\view as /usr/bin/view, never as the system's spelling.
+TEST_P(SessionProgramText, IsFoundAndRunUnderItsHostName) {
   std::string text = GetParam().text(tmp_.path());
   STARTDATA data = ChildSession(text.c_str());
   data.Environment = reinterpret_cast<PBYTE>(environment_.data());
@@ -204,22 +207,26 @@ TEST_P(SessionProgramText, IsFoundAndPassedAsArgumentZero) {
   ASSERT_EQ(Start(data, id, pid), NO_ERROR) << text;
   ProbeReport report;
   ASSERT_TRUE(WaitForReport(report_, report));
-  EXPECT_EQ(report.args, std::vector<std::string>{text});
+  std::string host = fs::weakly_canonical(tmp_.path() / "bin" / "qprobe").string();
+  EXPECT_EQ(report.args, std::vector<std::string>{GetParam().bareName ? text : host});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionProgramText,
     testing::Values(
-        ProgramTextCase{"BareNameOnPath", [](const fs::path&) { return std::string("qprobe"); }},
+        ProgramTextCase{"BareNameOnPath", [](const fs::path&) { return std::string("qprobe"); },
+                        true},
         ProgramTextCase{"RelativeBackslash",
-                        [](const fs::path&) { return std::string("bin\\qprobe"); }},
-        ProgramTextCase{"RelativeSlash", [](const fs::path&) { return std::string("bin/qprobe"); }},
+                        [](const fs::path&) { return std::string("bin\\qprobe"); }, false},
+        ProgramTextCase{"RelativeSlash", [](const fs::path&) { return std::string("bin/qprobe"); },
+                        false},
         ProgramTextCase{"DriveAndPath",
-                        [](const fs::path& tmp) { return OnDriveC(tmp / "bin" / "qprobe"); }},
+                        [](const fs::path& tmp) { return OnDriveC(tmp / "bin" / "qprobe"); },
+                        false},
         ProgramTextCase{"DriveRelative",
-                        [](const fs::path&) { return std::string("C:bin\\qprobe"); }},
-        ProgramTextCase{"DotDot",
-                        [](const fs::path&) { return std::string("bin\\..\\bin\\qprobe"); }}),
+                        [](const fs::path&) { return std::string("C:bin\\qprobe"); }, false},
+        ProgramTextCase{
+            "DotDot", [](const fs::path&) { return std::string("bin\\..\\bin\\qprobe"); }, false}),
     [](const testing::TestParamInfo<ProgramTextCase>& info) { return info.param.name; });
 
 struct FailureCase {

@@ -255,6 +255,60 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"AppVdm", false, PROG_VDM, "80x24"}),
     [](const testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
 
+// Without a block a session's program gets the launcher's environment,
+// less what describes the terminal the launcher runs in, and told what its
+// own terminal is; a block is used as it is, with TERM added if missing.
+TEST_F(TextSessions, WithoutABlockTheOuterTerminalIsLeftOut) {
+  const std::vector<std::pair<const char*, const char*>> outer = {
+      {"TERM", "screen"},
+      {"TMUX", "/tmp/tmux-0/default,1,0"},
+      {"TMUX_PANE", "%1"},
+      {"TERM_PROGRAM", "tmux"},
+      {"TERM_PROGRAM_VERSION", "3.3a"},
+      {"STY", "1.pts-0.host"},
+      {"WINDOW", "0"},
+      {"COLORTERM", "24bit"}};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const auto& [name, value] : outer) {
+    saved.emplace_back(name, getenv(name) ? getenv(name) : "");
+    setenv(name, value, 1);
+  }
+  setenv("QUINTREL_PROBE_REPORT", report_.c_str(), 1);
+  setenv("QUINTREL_SESSIONS_MARK", "inherited", 1);
+  PROGDETAILS details;
+  memset(&details, 0, sizeof details);
+  details.Length = sizeof details;
+  details.progt.progc = PROG_WINDOWABLEVIO;
+  details.pszExecutable = const_cast<PSZ>(kProbe);
+  HAPP happ = WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE);
+  unsetenv("QUINTREL_PROBE_REPORT");
+  unsetenv("QUINTREL_SESSIONS_MARK");
+  for (const auto& [name, value] : saved) {
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+  ASSERT_NE(happ, NULLHANDLE);
+  ProbeReport report;
+  ASSERT_TRUE(WaitForReport(report_, report));
+  started_.push_back(static_cast<PID>(report.pid));
+  auto has = [&](const std::string& entry) {
+    return std::count(report.env.begin(), report.env.end(), entry) == 1;
+  };
+  EXPECT_TRUE(has("QUINTREL_SESSIONS_MARK=inherited"));
+  EXPECT_TRUE(has("TERM=xterm-256color"));
+  EXPECT_TRUE(has("COLORTERM=truecolor"));
+  for (const auto& [name, value] : outer) {
+    if (std::string(name) == "TERM" || std::string(name) == "COLORTERM") continue;
+    EXPECT_EQ(std::count_if(
+                  report.env.begin(), report.env.end(),
+                  [&](const std::string& e) { return e.rfind(std::string(name) + "=", 0) == 0; }),
+              0)
+        << name;
+  }
+}
+
 TEST_F(TextSessions, ABlockWithTermKeepsIt) {
   ASSERT_NE(StartProbe("ready", PROG_WINDOWABLEVIO, true, {"TERM=vt100"}), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("ready"); }));
