@@ -107,6 +107,16 @@ bool GetMessage(QMSG& out) {
   }
 }
 
+bool MessagesOrInputWaiting() {
+  auto queue = CurrentThread().queue;
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (queue) fds[count++] = {queue->WakeFd(), POLLIN, 0};
+  int displayFd = CurrentDisplay().WaitFd();
+  if (displayFd >= 0) fds[count++] = {displayFd, POLLIN, 0};
+  return count > 0 && poll(fds, count, 0) > 0;
+}
+
 bool PostSystemCall(HWND hwnd, std::function<void()> call) {
   auto held = std::make_unique<std::function<void()>>(std::move(call));
   if (!PostSystemMsg(hwnd, kSystemCall, held.get(), nullptr)) return false;

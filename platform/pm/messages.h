@@ -21,6 +21,11 @@ int PumpMessages();
 // window's own thread when it takes the request from its queue.
 bool RequestActivation(HWND hwnd);
 
+// True when the calling thread's queue holds a message or the display has
+// input waiting: a handler of a watched descriptor that takes its work in
+// portions (a session's output) stops there, so that they go first.
+bool MessagesOrInputWaiting();
+
 // Marks a QMSG that came from the display's input.
 inline constexpr ULONG kFromInput = 0x4b455901;
 

@@ -16,7 +16,7 @@ TextSession::TextSession(int master, int cols, int rows, std::function<void()> o
       input_(master),
       emulator_(cols, rows),
       onChange_(std::move(onChange)),
-      pacing_([this](bool resume, bool show) { OnTurn(resume, show); }) {
+      pacing_([this] { OnShowTurn(); }) {
   emulator_.OnChange([this] { ScreenChanged(); });
   emulator_.OnOutput([this](const char* bytes, size_t length) { Send(bytes, length); });
   watch_ = pm::WatchDescriptor(master_, POLLIN, [this](short revents) { OnReady(revents); });
@@ -36,48 +36,32 @@ void TextSession::Resize(int cols, int rows) {
 void TextSession::OnReady(short revents) {
   if (revents & POLLOUT) Flush();
   if ((revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
-  // Once the program has closed the pty, what it left is taken without
-  // holding (poll reports the hang-up whatever is watched for).
-  bool ending = (revents & (POLLHUP | POLLERR)) != 0;
-  // Small reads, so that the time taken is checked often: scrolling costs
-  // libvterm more than a microsecond a line.
-  char buffer[1024];
-  size_t taken = 0;
-  bool more = true;
+  // Taken in large reads, as fast as the emulator parses them, until the
+  // wake-up's time is spent or a message or a key waits: the descriptor is
+  // still ready then, and the loop comes back to it once they are handled.
+  char buffer[16 * 1024];
   feeding_ = true;
   pacing_.BeginTake();
-  while (taken < kReadBudget && pacing_.MayTake(ending)) {
+  do {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
       emulator_.Feed(buffer, static_cast<size_t>(got));
-      taken += static_cast<size_t>(got);
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) {
-      more = false;
-      break;
-    }
+    if (got < 0 && errno == EAGAIN) break;
     // EIO (or end of file): every program on the pty has closed it.
     feeding_ = false;
     Disconnect();
     if (changed_) Show();
     return;
-  }
+  } while (pacing_.MayTake());
   feeding_ = false;
-  if (pacing_.EndTake(more) && !ending) {
-    held_ = true;
-    WatchFor();
-  }
   if (changed_ && pacing_.ShowNow()) Show();
 }
 
-void TextSession::OnTurn(bool resume, bool show) {
-  if (resume && held_) {
-    held_ = false;
-    WatchFor();
-  }
-  if (show && changed_) Show();
+void TextSession::OnShowTurn() {
+  if (changed_) Show();
 }
 
 void TextSession::ScreenChanged() {
@@ -93,13 +77,16 @@ void TextSession::Show() {
 
 void TextSession::WatchFor() {
   if (watch_ == 0) return;
-  short events = input_.Waiting() ? POLLOUT : 0;
-  if (!held_) events |= POLLIN;
+  short events = POLLIN;
+  if (input_.Waiting()) events |= POLLOUT;
   pm::ChangeWatch(watch_, events);
 }
 
 void TextSession::Send(const char* bytes, size_t length) {
   if (watch_ == 0) return;  // nobody reads them any more
+  // Outside the taking of output these are keys (inside it, the emulator's
+  // answers): what the program writes next is their echo.
+  if (!feeding_) pacing_.KeySent();
   bool waited = input_.Waiting();
   input_.Send(bytes, length);
   if (input_.Waiting() != waited) WatchFor();

@@ -29,15 +29,9 @@ class TextSession : public pm::ControlState {
   // True while the program's end of the pty is open.
   bool Connected() const { return watch_ != 0; }
 
-  // At most this much of the program's output is taken in one wake-up of
-  // the message loop, so that a program that writes without pause never
-  // keeps the loop from its messages and its input (OutputPacing also
-  // bounds the time).
-  static constexpr size_t kReadBudget = 64 * 1024;
-
  private:
   void OnReady(short revents);
-  void OnTurn(bool resume, bool show);
+  void OnShowTurn();
   void ScreenChanged();
   void Show();
   void WatchFor();
@@ -51,7 +45,6 @@ class TextSession : public pm::ControlState {
   TerminalEmulator emulator_;
   std::function<void()> onChange_;
   OutputPacing pacing_;
-  bool held_ = false;     // no output is read until the next frame
   bool feeding_ = false;  // output is being taken: changes wait for Show
   bool changed_ = false;  // the screen changed since it was last shown
 };
