@@ -148,28 +148,45 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
   return shown;
 }
 
-// The cells that the windows need (the window list's line included), and
-// whether the screen has them.
-bool Fits(int cols, int rows, int& needCols, int& needRows) {
+// True for a top-level window that shows on a screen of `cols` x `rows`:
+// one that takes its size from the screen (full screen, maximised, sizable)
+// always does; one of a fixed size (a dialog, a box) only when it fits on
+// the desktop above the window list's line.
+bool FitsOnScreen(const Window& w, int cols, int rows) {
+  if (w.fullScreen || w.maximised || IsSizable(w)) return cols > 0 && rows > 0;
+  return w.rect.cx <= cols && w.rect.cy + 1 <= rows;
+}
+
+// The cells that the visible windows that do not fit need (the window
+// list's line included); false when there is none.
+bool SomeWindowDoesNotFit(int cols, int rows, int& needCols, int& needRows) {
   needCols = needRows = 0;
-  if (FrontFullScreen() != nullptr) return cols > 0 && rows > 0;
+  bool any = false;
   for (HWND hwnd : ZOrder()) {
     Window* w = FindWindow(hwnd);
-    if (w == nullptr || !IsVisible(hwnd) || w->centred || w->maximised || w->fullScreen ||
-        IsSizable(*w))
-      continue;
+    if (w == nullptr || !IsVisible(hwnd) || FitsOnScreen(*w, cols, rows)) continue;
+    any = true;
     needCols = std::max(needCols, w->rect.cx);
     needRows = std::max(needRows, w->rect.cy + 1);
   }
-  return cols >= needCols && rows >= needRows;
+  return any;
 }
 
+// The notice in place of the windows that do not fit, on the desktop's
+// first lines: what they need, and how to reach everything else.
 void PaintNotice(Screen& screen, int needCols, int needRows) {
-  std::string notice = "Terminal too small: " + std::to_string(needCols) + " x " +
-                       std::to_string(needRows) + " needed";
-  Canvas canvas(screen, Rect{0, 0, screen.cols, 1}, Rect{0, 0, screen.cols, screen.rows});
-  canvas.FillRow(0, Role::Notice);
-  canvas.Text(0, 0, notice, Role::Notice);
+  int desktopRows = std::max(1, screen.rows - 1);
+  Canvas canvas(screen, Rect{0, 0, screen.cols, desktopRows}, Rect{0, 0, screen.cols, desktopRows});
+  const std::string lines[] = {"Terminal too small: " + std::to_string(needCols) + " x " +
+                                   std::to_string(needRows) + " needed",
+                               kTooSmallHelp};
+  int row = 0;
+  for (const std::string& line : lines) {
+    if (row >= desktopRows) break;
+    canvas.FillRow(row, Role::Notice);
+    canvas.Text(0, row, line, Role::Notice);
+    ++row;
+  }
 }
 
 std::string LabelOf(const WindowListItem& entry) { return " " + EntryLabel(entry) + " "; }
@@ -251,20 +268,24 @@ void ComposeNow() {
   screen.Resize(std::max(0, display.Columns()), std::max(0, display.Rows()));
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
   int desktopRows = screen.rows - 1;
-  int needCols = 0, needRows = 0;
-  if (!Fits(screen.cols, screen.rows, needCols, needRows)) {
-    PaintNotice(screen, needCols, needRows);
-  } else {
-    std::vector<Window*> stack = PlaceAll(screen.cols, screen.rows);
-    if (stack.size() == 1 && stack.front()->fullScreen) {
-      // The whole screen is the program's; the desktop comes back when
-      // another window comes to the front.
-      PaintTree(screen, *stack.front(), Rect{0, 0, screen.cols, screen.rows});
-      return display.Present(screen);
-    }
-    Rect desktop{0, 0, screen.cols, desktopRows};
-    for (Window* w : Uncovered(stack, desktop)) PaintTree(screen, *w, desktop);
+  std::vector<Window*> stack = PlaceAll(screen.cols, screen.rows);
+  if (stack.size() == 1 && stack.front()->fullScreen) {
+    // The whole screen is the program's; the desktop comes back when
+    // another window comes to the front.
+    PaintTree(screen, *stack.front(), Rect{0, 0, screen.cols, screen.rows});
+    return display.Present(screen);
   }
+  // Windows that do not fit are not shown; the notice says so, beneath
+  // the windows that do, or over them while the active window is one of
+  // those hidden (what the user would type to is not there).
+  int needCols = 0, needRows = 0;
+  bool notice = SomeWindowDoesNotFit(screen.cols, screen.rows, needCols, needRows);
+  bool noticeOnTop = notice && ActiveWindowHidden();
+  std::erase_if(stack, [&](Window* w) { return !FitsOnScreen(*w, screen.cols, screen.rows); });
+  if (notice && !noticeOnTop) PaintNotice(screen, needCols, needRows);
+  Rect desktop{0, 0, screen.cols, desktopRows};
+  for (Window* w : Uncovered(stack, desktop)) PaintTree(screen, *w, desktop);
+  if (noticeOnTop) PaintNotice(screen, needCols, needRows);
   PaintWindowList(screen);
   display.Present(screen);
 }
@@ -272,8 +293,7 @@ void ComposeNow() {
 void LayOut() {
   Display& display = CurrentDisplay();
   int cols = display.Columns(), rows = display.Rows();
-  int needCols, needRows;
-  if (cols <= 0 || rows <= 0 || !Fits(cols, rows, needCols, needRows)) return;
+  if (cols <= 0 || rows <= 0) return;
   PlaceAll(cols, rows);
 }
 
@@ -302,10 +322,16 @@ HSWITCH WindowListEntryAt(int x, int y) {
   return NULLHANDLE;
 }
 
-bool ScreenTooSmall() {
+bool WindowHidden(HWND hwnd) {
+  Window* w = FindWindow(TopLevelOf(hwnd));
+  if (w == nullptr) return false;
   Display& display = CurrentDisplay();
-  int needCols, needRows;
-  return !Fits(display.Columns(), display.Rows(), needCols, needRows);
+  return !FitsOnScreen(*w, display.Columns(), display.Rows());
+}
+
+bool ActiveWindowHidden() {
+  HWND active = ActiveWindow();
+  return active != NULLHANDLE && WindowHidden(active);
 }
 
 void ScreenOrigin(HWND hwnd, int& x, int& y) {
@@ -344,12 +370,12 @@ HWND ChildAt(Window& w, int x, int y) {
 }  // namespace
 
 HWND WindowAt(int x, int y) {
-  if (ScreenTooSmall()) return NULLHANDLE;
+  if (ActiveWindowHidden()) return NULLHANDLE;  // the notice is over everything
   Window* front = FrontFullScreen();
   std::vector<HWND> order = ZOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);
-    if (w == nullptr || !IsVisible(*it) || !w->rect.Contains(x, y)) continue;
+    if (w == nullptr || !IsVisible(*it) || !w->rect.Contains(x, y) || WindowHidden(*it)) continue;
     if (front != nullptr ? w != front : w->fullScreen) continue;
     HWND child = ChildAt(*w, x, y);
     return child != NULLHANDLE ? child : w->hwnd;

@@ -236,8 +236,6 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     default:
       break;
   }
-  // Keys and clicks would act on windows that the notice hides.
-  if (ScreenTooSmall()) return false;
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       return false;
@@ -253,6 +251,8 @@ bool Translate(const InputEvent& ev, QMSG& out) {
       return ClickMessage(ev, out);
     case InputEvent::Kind::Key:
       if (DesktopKey(ev)) return false;
+      // Keys would act on a window that the size notice hides.
+      if (ActiveWindowHidden()) return false;
       return KeyMessage(ev, out);
   }
   return false;

@@ -3,7 +3,8 @@
 # Window" shows the file, and q closes its window (quintrel reports code
 # 0); sh in an "OS/2 Fullscreen" takes the whole screen, and "exit 5"
 # brings the desktop back (quintrel reports 5); a resize of the terminal
-# reaches a windowed session before the keys that follow it; Exit while a
+# reaches a windowed session before the keys that follow it; a windowed
+# session goes on in a terminal too small for the dialog; Exit while a
 # session runs hangs its program up.
 #
 # Usage: test_sessions.sh PROGRAM
@@ -51,6 +52,30 @@ e2e_resize 80 24
 e2e_type "stty size"
 e2e_keys Enter
 e2e_wait_for "21 78"
+e2e_type "exit"
+e2e_keys Enter
+e2e_expect_report 0
+e2e_wait_for "QUINTREL"
+
+e2e_step "a windowed session goes on in a terminal too small for the dialog"
+e2e_run sh "" "OS/2 Window" Yes
+e2e_wait_for "# "
+e2e_resize 60 15
+e2e_expect_no_text "too small"
+e2e_type "stty size; echo typed >'$E2E_DIR/typed-small'"
+e2e_keys Enter
+e2e_wait_for "12 58"
+e2e_wait_file typed-small
+e2e_keys F12
+e2e_wait_for "Window List"
+e2e_keys Home Enter
+e2e_wait_for "Terminal too small"
+e2e_resize 80 24
+e2e_wait_for "QUINTREL"
+e2e_keys F12
+e2e_wait_for "Window List"
+e2e_keys End Enter
+e2e_wait_for "# "
 e2e_type "exit"
 e2e_keys Enter
 e2e_expect_report 0

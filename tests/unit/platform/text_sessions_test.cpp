@@ -554,6 +554,36 @@ TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
   EXPECT_EQ(ParseReport(report_).size, "98x27");
 }
 
+// A terminal too small for the dialog hides only the dialog: a windowed
+// session in front goes on at that size and takes every key; once the
+// dialog is switched to, the notice is in front and says how to go on.
+TEST_F(TextSessions, ASessionGoesOnOnATerminalTooSmallForTheDialog) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("inside"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("inside"); }));
+  platform::testing::ResizeDisplay(40, 12);
+  platform::testing::PumpMessages();
+  EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
+  EXPECT_FALSE(ShowsText("QUINTREL")) << ScreenDump();
+  EXPECT_EQ(Terminal().Cols(), 38);
+  EXPECT_EQ(Terminal().Rows(), 9);
+
+  ChooseInWindowList("Quintrel");
+  EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
+  EXPECT_TRUE(ShowsText("Terminal too small")) << ScreenDump();
+  EXPECT_TRUE(ShowsText("F12")) << ScreenDump();
+  EXPECT_FALSE(ShowsText("inside")) << "the notice is in front: " << ScreenDump();
+  Key(platform::Key::Char, "x");  // reaches nothing hidden
+  ChooseInWindowList(fs::path(kProbe).filename().string() + " (1)");
+  EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
+  Key(platform::Key::Char, "k");
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
+  ProbeReport report = ParseReport(report_);
+  EXPECT_EQ(report.keys, "6b71") << "every key typed to the session, none lost";
+  EXPECT_EQ(report.size, "38x9");
+}
+
 TEST_F(TextSessions, ForegroundChoosesWhoHasTheFocus) {
   ASSERT_NE(StartProbe("behind", PROG_WINDOWABLEVIO, false), NULLHANDLE);
   platform::testing::PumpMessages();
