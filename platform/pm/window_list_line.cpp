@@ -3,6 +3,7 @@
 #include "pm/window_list_line.h"
 
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "pm/compositor.h"
@@ -15,8 +16,14 @@ namespace {
 std::mutex g_mutex;
 std::vector<WindowListItem> g_items;
 WindowListActions g_actions;
+std::set<HWND> g_attention;  // on the thread that shows the windows
 
 }  // namespace
+
+void MarkAttention(HWND hwnd, bool wanted) {
+  bool changed = wanted ? g_attention.insert(hwnd).second : g_attention.erase(hwnd) != 0;
+  if (changed) Invalidate();
+}
 
 void ShowWindowList(std::vector<WindowListItem> items) {
   {
@@ -32,8 +39,15 @@ std::vector<WindowListItem> WindowListShown() {
 }
 
 std::string EntryLabel(const WindowListItem& item) {
-  if (item.number == 0) return item.title;
-  return item.title + " (" + std::to_string(item.number) + ")";
+  std::string label = item.title;
+  if (item.number != 0) label += " (" + std::to_string(item.number) + ")";
+  if (item.window != NULLHANDLE && g_attention.count(item.window) != 0) {
+    if (FindWindow(item.window) != nullptr)
+      label += "!";
+    else
+      g_attention.erase(item.window);  // gone: nothing to attend to
+  }
+  return label;
 }
 
 int ActiveEntryIndex(const std::vector<WindowListItem>& items) {

@@ -29,8 +29,14 @@ std::vector<WindowListItem> WindowListShown();
 
 // An entry as the window list shows it: a started program with its
 // session or application number ("sleep (3)"), so that copies of one
-// program are told apart and each can be matched with the report of its end.
+// program are told apart and each can be matched with the report of its end;
+// a "!" after it while its window asks for attention ("sh (2)!": its bell
+// rang while it was behind).
 std::string EntryLabel(const WindowListItem& item);
+
+// The window `hwnd` asks for attention (or no longer does): its entry is
+// marked. On the thread that shows the windows.
+void MarkAttention(HWND hwnd, bool wanted);
 
 // The entry that stands for the active window (or the window that owns
 // it: a box, the window list itself); else the entry the shell made

@@ -11,8 +11,10 @@
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/system_post.h"
+#include "pm/text.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
+#include "pm/window_list_line.h"
 #include "pm/window_manager.h"
 #include "sessions/text_session.h"
 
@@ -28,6 +30,24 @@ constexpr int kRestoredRows = 25;
 // An anchor beyond every screen: the window stands as far right (or up)
 // as it can while fully visible.
 constexpr int kFarAway = 1 << 15;
+
+// A title as the program set it, made safe to show: control characters
+// (C0, DEL, C1) and bytes that are no UTF-8 left out, at most kMaxTitle
+// bytes.
+constexpr size_t kMaxTitle = 256;
+std::string ShowableTitle(const std::string& title) {
+  std::string out;
+  for (size_t pos = 0; pos < title.size() && out.size() < kMaxTitle;) {
+    size_t start = pos;
+    char32_t ch = pm::DecodeChar(title, pos);
+    bool single = pos - start == 1;
+    bool control = ch < 0x20 || ch == 0x7f || (ch >= 0x80 && ch < 0xa0);
+    if (control || (single && ch >= 0x80)) continue;
+    if (out.size() + (pos - start) > kMaxTitle) break;
+    out.append(title, start, pos - start);
+  }
+  return out;
+}
 
 HWND ClientOf(HWND frame) {
   pm::Window* w = pm::FindWindow(frame);
@@ -171,6 +191,25 @@ bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return true;
 }
 
+// The session's screen is to be shown anew: its title on the frame (the
+// program's own, else the one it was started with), its bell rung on the
+// real terminal while the window is in front, else marked on its
+// window-list entry until the window is switched to.
+void SessionShown(HWND frame, const std::string& startTitle) {
+  pm::Invalidate();
+  TextSession* session = SessionOfWindow(frame);
+  pm::Window* f = pm::FindWindow(frame);
+  if (session == nullptr || f == nullptr) return;
+  std::string title = ShowableTitle(session->Terminal().Title());
+  if (title.empty()) title = startTitle;
+  if (title != f->text) pm::SetWindowText(frame, title);
+  if (session->TakeBells() == 0) return;
+  if (pm::TopLevelOf(pm::ActiveWindow()) == frame)
+    CurrentDisplay().Bell();
+  else
+    pm::MarkAttention(frame, true);
+}
+
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (SendMouseToSession(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   switch (msg) {
@@ -181,6 +220,8 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       SendKeyToSession(hwnd, mp1, mp2);
       return MRFROMSHORT(TRUE);
     case WM_SETFOCUS:
+      // Switched to: whatever its bell asked for has been seen.
+      if (SHORT1FROMMP(mp2)) pm::MarkAttention(pm::TopLevelOf(hwnd), false);
       pm::Invalidate();
       return nullptr;
     default:
@@ -252,7 +293,8 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   pm::Window* c = pm::FindWindow(client);
   pm::Window* f = pm::FindWindow(frame);
   c->classProc = ClientProc;  // it paints itself
-  c->control = std::make_unique<TextSession>(master, cols, rows, [] { pm::Invalidate(); });
+  c->control = std::make_unique<TextSession>(master, cols, rows,
+                                             [frame, title] { SessionShown(frame, title); });
   if (fullScreen) {
     f->fullScreen = true;
   } else {

@@ -57,7 +57,14 @@ void TextSession::OnReady(short revents) {
     return;
   } while (pacing_.MayTake());
   feeding_ = false;
+  if (emulator_.Bells() != bellsTaken_) changed_ = true;  // a bell is shown, too
   if (changed_ && pacing_.ShowNow()) Show();
+}
+
+int TextSession::TakeBells() {
+  int bells = emulator_.Bells() - bellsTaken_;
+  bellsTaken_ = emulator_.Bells();
+  return bells;
 }
 
 void TextSession::OnShowTurn() {

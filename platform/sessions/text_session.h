@@ -26,6 +26,8 @@ class TextSession : public pm::ControlState {
   TerminalEmulator& Terminal() { return emulator_; }
   // The size of the screen, for the emulator and for the pty.
   void Resize(int cols, int rows);
+  // How often the program rang its bell since the last call.
+  int TakeBells();
   // True while the program's end of the pty is open.
   bool Connected() const { return watch_ != 0; }
 
@@ -47,6 +49,7 @@ class TextSession : public pm::ControlState {
   OutputPacing pacing_;
   bool feeding_ = false;  // output is being taken: changes wait for Show
   bool changed_ = false;  // the screen changed since it was last shown
+  int bellsTaken_ = 0;    // of the emulator's count
 };
 
 }  // namespace platform::sessions

@@ -363,12 +363,41 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   EXPECT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretX, rect.x + 1 + 9);
   EXPECT_EQ(screen.caretY, rect.y + 1 + 4);
-  // The frame fills the desktop and carries the program's name.
+  // The frame fills the desktop and carries the program's own title.
   EXPECT_EQ(rect.x, 0);
   EXPECT_EQ(rect.y, 0);
   EXPECT_EQ(rect.cx, 80);
   EXPECT_EQ(rect.cy, 23);
-  EXPECT_TRUE(ShowsText(fs::path(kProbe).filename().string()));
+  EXPECT_EQ(platform::testing::ScreenText(rect.x, rect.y, rect.cx).find("Probe title") ==
+                std::string::npos,
+            false)
+      << ScreenDump();
+}
+
+// The title a program sets shows on its frame, without the control
+// characters in it (they would reach the real terminal); without one the
+// frame keeps the program's name. Its bell rings the real terminal while
+// its window is in front, and marks its window-list entry while it is
+// behind, until it is switched to.
+TEST_F(TextSessions, TheProgramsTitleAndBellReachTheDesktop) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("\\e]2;My\x01\x7f\xc2\x85title\a\atitled"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("titled"); }));
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::FindWindow(frame_)->text, "Mytitle");
+  EXPECT_EQ(platform::testing::BellCount(), 1) << "in front: the real terminal's bell";
+  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return !HasEntry(started_.back()); }));
+
+  fs::remove(report_);
+  ASSERT_NE(StartProbe("behind\a", PROG_WINDOWABLEVIO, false), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText(")!"); })) << ScreenDump();
+  EXPECT_EQ(platform::testing::BellCount(), 1) << "behind: no bell, a mark";
+  EXPECT_EQ(platform::pm::FindWindow(frame_)->text, kProbe) << "no title of its own";
+  ChooseInWindowList(")!");
+  EXPECT_TRUE(ShowsText("behind"));
+  EXPECT_FALSE(ShowsText(")!")) << ScreenDump();
+  Key(platform::Key::Char, "q");
 }
 
 TEST_F(TextSessions, TheAlternateScreenComesAndGoes) {
