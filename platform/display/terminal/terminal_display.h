@@ -1,6 +1,6 @@
 // The terminal display: the screen model drawn with ncurses, keyboard and
 // mouse read from the terminal, and the terminal given back as it was on
-// every way out.
+// every way out and on a suspend, and taken again after it.
 #pragma once
 
 #include <memory>
@@ -38,11 +38,12 @@ class TerminalDisplay final : public Display {
   void PlaceCaret(const Screen& screen);
   void ArmRestore();
   void WriteToTerminal(const std::string& bytes);
-  bool NoticeResize();
+  bool TakeNewSize();
+  void TakeTerminalBack();
   [[noreturn]] void LoseTerminal();
 
   TerminalConnection connection_;
-  WakePipe resizePipe_;
+  WakePipe wakePipe_;  // a resize, or a continue after a stop
   std::unique_ptr<InputWait> wait_;
   std::unique_ptr<TtyKeyReader> keys_;
   CellStyles styles_;
