@@ -151,6 +151,7 @@ void TerminalDisplay::PlaceCaret(const Screen& screen) {
 
 void TerminalDisplay::Present(const Screen& screen) {
   if (!open_) return;
+  TakeBackIfContinued();
   // The model may still be of the size before a resize: draw what fits.
   int cols = std::min(screen.cols, COLS);
   int rows = std::min(screen.rows, LINES);
@@ -201,8 +202,9 @@ void TerminalDisplay::LoseTerminal() {
 
 // After a stop (by a suspend of ours, or by SIGSTOP and a shell that then
 // used the terminal): every mode of the dialog set again, whatever the
-// terminal shows now, the caret as last shown, and the size the terminal
-// may have taken while the process was stopped.
+// terminal shows now, the caret as last shown, the size the terminal may
+// have taken while the process was stopped, and the whole screen to be
+// laid out and drawn again.
 void TerminalDisplay::TakeTerminalBack() {
   NoteTerminalTakenBack();
   ResumeTerminal(connection_);
@@ -210,26 +212,33 @@ void TerminalDisplay::TakeTerminalBack() {
   curs_set(caretVisible_ ? 0 : 1);
   curs_set(caretVisible_ ? 1 : 0);
   WriteToTerminal(shapes_.Again());
+  TakeNewSize();
+  layOutAgain_ = true;
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+}
+
+// Whichever comes first after a continue, an update or the reading of the
+// input, takes the terminal back: nothing is drawn on the shell's screen.
+void TerminalDisplay::TakeBackIfContinued() {
+  if (TakeContinued()) TakeTerminalBack();
 }
 
 void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
   if (!open_) return;
   bool woken = wakePipe_.Drain();
-  bool continued = TakeContinued();
-  if (continued) TakeTerminalBack();
-  bool resized = (woken || continued) && TakeNewSize();
+  TakeBackIfContinued();
   // A resize, or a continue even at the same size: the window manager lays
-  // out and presents the whole screen again.
-  if (resized || continued) {
+  // out and presents the whole screen again, all of it redrawn.
+  if ((woken && TakeNewSize()) || layOutAgain_) {
+    layOutAgain_ = false;
     InputEvent resize;
     resize.kind = InputEvent::Kind::Resize;
     out.push_back(resize);
+    repaintAll_ = true;
+    clearok(curscr, TRUE);
   }
   if (!keys_->Read(out)) LoseTerminal();
-  if (!resized && !continued) return;
-  // Nothing on the terminal can be trusted: redraw it all.
-  repaintAll_ = true;
-  clearok(curscr, TRUE);
 }
 
 void TerminalDisplay::Bell() {

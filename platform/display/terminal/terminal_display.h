@@ -40,6 +40,7 @@ class TerminalDisplay final : public Display {
   void WriteToTerminal(const std::string& bytes);
   bool TakeNewSize();
   void TakeTerminalBack();
+  void TakeBackIfContinued();
   [[noreturn]] void LoseTerminal();
 
   TerminalConnection connection_;
@@ -47,8 +48,9 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<InputWait> wait_;
   std::unique_ptr<TtyKeyReader> keys_;
   CellStyles styles_;
-  Screen shown_;            // what the terminal shows now
-  bool repaintAll_ = true;  // the terminal's contents are not known
+  Screen shown_;              // what the terminal shows now
+  bool repaintAll_ = true;    // the terminal's contents are not known
+  bool layOutAgain_ = false;  // taken back after a stop: tell the window manager
   bool caretVisible_ = false;
   CursorShapes shapes_;       // the caret's shape on the terminal
   std::string pendingShape_;  // ... to be sent after this update

@@ -1,7 +1,8 @@
 // The terminal display on a pseudo-terminal across a suspend and a
 // continue: the suspend gives the terminal back as on exit, and the dialog
 // takes it again with every mode it had set and a repaint of the whole
-// screen; a continue alone (as after SIGSTOP) sets the modes again too.
+// screen, before anything is drawn; a continue alone (as after SIGSTOP)
+// sets the modes again too.
 // The display runs in a child that leads a session of its own on the
 // pseudo-terminal; its process group is orphaned, so the system discards
 // the stop itself and the handler goes on at once, as it does after a
@@ -33,6 +34,7 @@ namespace {
 
 constexpr unsigned kChildAlarmSeconds = 10;
 constexpr char kProbe[] = "QUINTREL-PROBE";
+constexpr char kChanged[] = "CHANGED-AFTER-STOP";
 // Written by the child between the steps, to split what the terminal got.
 constexpr char kPainted[] = "<painted>";
 constexpr char kStopped[] = "<stopped>";
@@ -50,6 +52,7 @@ struct StopCase {
   const char* name;
   int signo;       // raised by the display's process
   bool givesBack;  // the terminal is given back before the stop
+  bool drawFirst;  // an update comes before the input is read
 };
 
 struct Written {
@@ -83,6 +86,14 @@ bool IsDialogModes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == 0 && (modes.c_iflag & (IXON | IXOFF)) == 0;
 }
 
+void PutText(Screen& screen, int x, int y, const char* text) {
+  for (int i = 0; text[i] != '\0'; ++i) {
+    Cell& cell = screen.At(x + i, y);
+    cell.ch = static_cast<char32_t>(text[i]);
+    cell.role = Role::Window;
+  }
+}
+
 // The display's side: opens the terminal, paints, stops, takes the
 // terminal back and paints the same screen again.
 [[noreturn]] void RunDisplay(const char* terminalName, StopCase stop) {
@@ -105,11 +116,7 @@ bool IsDialogModes(const termios& modes) {
   int found = kOpened;
   Screen screen;
   screen.Resize(display->Columns(), display->Rows());
-  for (int i = 0; kProbe[i] != '\0'; ++i) {
-    Cell& cell = screen.At(2 + i, 1);
-    cell.ch = static_cast<char32_t>(kProbe[i]);
-    cell.role = Role::Window;
-  }
+  PutText(screen, 2, 1, kProbe);
   screen.caretVisible = true;
   screen.caretX = 4;
   screen.caretY = 3;
@@ -123,6 +130,10 @@ bool IsDialogModes(const termios& modes) {
   if (now.c_lflag == user.c_lflag && now.c_iflag == user.c_iflag) found |= kModesGivenBack;
   Mark(kStopped);
 
+  if (stop.drawFirst) {
+    PutText(screen, 2, 2, kChanged);
+    display->Present(screen);
+  }
   std::vector<InputEvent> events;
   display->ReadInput(events);
   for (const InputEvent& event : events)
@@ -210,16 +221,22 @@ TEST_P(TerminalSuspendAndResume, TakesEveryModeBackAndRepaintsTheWholeScreen) {
   if (stop.givesBack) {
     EXPECT_TRUE(found & kModesGivenBack) << "the user's modes were not set";
   }
+  if (stop.drawFirst) {
+    size_t changed = written.takenBack.find(kChanged);
+    ASSERT_NE(changed, std::string::npos) << "the update after the stop not drawn";
+    EXPECT_LT(written.takenBack.find("\033[?1049h"), changed)
+        << "drawn before the terminal was taken back";
+  }
   EXPECT_TRUE(found & kResizeEvent) << "the window manager was not told to present again";
   EXPECT_TRUE(found & kDialogModes) << "the dialog's modes were not set again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, TerminalSuspendAndResume,
-                         ::testing::Values(StopCase{"Suspend", SIGTSTP, true},
-                                           StopCase{"ContinueAlone", SIGCONT, false}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalSuspendAndResume,
+    ::testing::Values(StopCase{"Suspend", SIGTSTP, true, false},
+                      StopCase{"ContinueAlone", SIGCONT, false, false},
+                      StopCase{"SuspendThenAnUpdateFirst", SIGTSTP, true, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // The terminal's description of a slow terminal asks for delays ("$<2>"
 // in vt100's sgr0): they are no text for the terminal.
