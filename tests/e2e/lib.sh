@@ -114,6 +114,62 @@ RUNNER
   e2e_wait_file pid
 }
 
+# e2e_start_job_shell PROGRAM [NAME=VALUE...]: like e2e_start, but the pane
+# runs an interactive shell with job control in the test's folder, with the
+# prompt "e2e$ ": dash, which reads its commands without line editing and
+# so leaves bracketed paste and the terminal's modes as a program left
+# them. `./job` typed there becomes PROGRAM, a job of that shell, whose id
+# e2e_pid gives; `./job ignore-suspend` starts it with SIGTSTP ignored.
+e2e_start_job_shell() {
+  local program shell
+  program=$(realpath -e -- "$1" 2>/dev/null) || e2e_fail "no program at '$1'"
+  shift
+  [ -x "$program" ] || e2e_fail "'$program' is not a program"
+  shell=$(command -v dash) || e2e_fail "no dash on this machine (Debian: apt-get install dash)"
+  e2e_stop
+  E2E_PROGRAM=$program
+  rm -f "$E2E_DIR"/pid "$E2E_DIR"/status "$E2E_DIR"/modes.*
+  printf '%s\n' "$program" >"$E2E_DIR/program"
+  cat >"$E2E_DIR/job" <<'JOB'
+#!/bin/sh
+echo $$ >pid
+if [ "${1:-}" = ignore-suspend ]; then trap '' TSTP; fi
+exec "$(cat program)"
+JOB
+  chmod +x "$E2E_DIR/job"
+  (cd "$E2E_DIR" &&
+    e2e_tmux new-session -d -s e2e -x 80 -y 24 \
+      env -u LC_ALL -u LC_CTYPE -u NO_COLOR -u ESCDELAY -u COLUMNS -u LINES -u ENV \
+      TERM=xterm-256color LANG=C.UTF-8 PS1='e2e$ ' "$@" "$shell" -i) ||
+    e2e_fail "tmux could not start a session"
+  e2e_wait_for 'e2e$'
+}
+
+# Types COMMAND into the pane's shell and presses Enter.
+e2e_shell_run() {
+  e2e_type "$1"
+  e2e_keys Enter
+}
+
+# The pane's modes as tmux keeps them: alternate screen, mouse reporting
+# (any, standard, button, SGR), cursor shown, keypad.
+e2e_pane_modes() {
+  e2e_tmux display -p -t "$E2E_TARGET" \
+    'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag} cursor=#{cursor_flag} keypad=#{keypad_cursor_flag}'
+}
+
+# The pane's terminal device.
+e2e_pane_tty() {
+  e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_tty}'
+}
+
+# Pastes TEXT as a terminal does: between the paste markers only when the
+# pane's program asked for bracketed paste; line breaks as CR.
+e2e_paste() {
+  e2e_tmux set-buffer -b e2e-paste -- "$1" || e2e_fail "tmux could not take the paste"
+  e2e_tmux paste-buffer -p -d -b e2e-paste -t "$E2E_TARGET"
+}
+
 e2e_wait_file() {
   local i
   for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do

@@ -16,8 +16,17 @@ std::string CursorShapes::Change(CaretShape shape) {
   if (set_.empty() || shape == shown_) return {};
   shown_ = shape;
   if (shape != CaretShape::Default) changed_ = true;
-  // The shapes are numbered as DECSCUSR numbers them; 0 is the terminal's
-  // own.
+  return Bytes(shape);
+}
+
+std::string CursorShapes::Again() const {
+  if (!changed_) return {};
+  return Bytes(shown_);
+}
+
+// The shapes are numbered as DECSCUSR numbers them; 0 is the terminal's
+// own.
+std::string CursorShapes::Bytes(CaretShape shape) const {
   const char* bytes = tiparm(set_.c_str(), static_cast<int>(shape));
   return bytes != nullptr ? bytes : std::string();
 }

@@ -18,6 +18,10 @@ class CursorShapes {
   // The bytes that show `shape` now: empty when it is shown already or the
   // terminal cannot change it. Default is the terminal's own shape.
   std::string Change(CaretShape shape);
+  // The bytes that show the shape last asked for once more, for a terminal
+  // that was given back or changed meanwhile: empty while the terminal's
+  // own shape was never changed (or cannot be).
+  std::string Again() const;
   // True once a shape other than the terminal's own has been sent.
   bool Changed() const { return changed_; }
   // The bytes that give the terminal its own shape back (empty when it
@@ -25,6 +29,8 @@ class CursorShapes {
   const std::string& Reset() const { return reset_; }
 
  private:
+  std::string Bytes(CaretShape shape) const;
+
   std::string set_;
   std::string reset_;
   CaretShape shown_ = CaretShape::Default;

@@ -1,4 +1,4 @@
-// The input wait of the terminal driver, and the resize pipe it watches.
+// The input wait of the terminal driver, and the wake-up pipe it watches.
 #include "display/terminal/input_wait.h"
 
 #include <errno.h>
@@ -19,9 +19,9 @@ bool Watch(int epollFd, int fd) {
 
 }  // namespace
 
-InputWait::InputWait(int ttyFd, int resizeFd) : epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+InputWait::InputWait(int ttyFd, int wakeFd) : epoll_(epoll_create1(EPOLL_CLOEXEC)) {
   if (!epoll_.Valid()) return;
-  if (!Watch(epoll_.Get(), ttyFd) || !Watch(epoll_.Get(), resizeFd)) epoll_.Reset();
+  if (!Watch(epoll_.Get(), ttyFd) || !Watch(epoll_.Get(), wakeFd)) epoll_.Reset();
 }
 
 bool WakePipe::Open() {

@@ -1,5 +1,6 @@
 // One descriptor that becomes readable when the terminal has input or a
-// resize is waiting: an epoll set over both.
+// signal (a resize, a continue after a stop) is waiting: an epoll set over
+// both.
 #pragma once
 
 #include "display/terminal/unique_fd.h"
@@ -8,9 +9,9 @@ namespace platform::terminal {
 
 class InputWait {
  public:
-  // Watches `ttyFd` for input and `resizeFd` (the read end of the resize
-  // pipe) for a resize. Fd() is -1 when the set could not be made.
-  InputWait(int ttyFd, int resizeFd);
+  // Watches `ttyFd` for input and `wakeFd` (the read end of the wake-up
+  // pipe) for a signal. Fd() is -1 when the set could not be made.
+  InputWait(int ttyFd, int wakeFd);
 
   int Fd() const { return epoll_.Get(); }
 

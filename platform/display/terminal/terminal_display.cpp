@@ -1,6 +1,7 @@
 // The terminal display. Present() writes only the cells that differ from
 // what the terminal shows and lets ncurses send the least output for them.
-// ReadInput() drains the resize pipe and then every key that is waiting.
+// ReadInput() drains the wake-up pipe (a resize, a continue after a stop)
+// and then every key that is waiting.
 #include "display/terminal/terminal_display.h"
 
 #include <errno.h>
@@ -43,17 +44,17 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error) {
 }
 
 bool TerminalDisplay::Start(std::string& error) {
-  if (!resizePipe_.Open()) {
+  if (!wakePipe_.Open()) {
     error = "cannot make a pipe";
     return false;
   }
   // Before ncurses starts, so that it leaves these signals to us.
-  InstallTerminalSignals(resizePipe_.write.Get());
+  InstallTerminalSignals(wakePipe_.write.Get());
   if (!OpenTerminal(connection_, error)) {
     RemoveTerminalSignals();
     return false;
   }
-  wait_ = std::make_unique<InputWait>(connection_.inFd, resizePipe_.read.Get());
+  wait_ = std::make_unique<InputWait>(connection_.inFd, wakePipe_.read.Get());
   if (wait_->Fd() < 0) {
     // Without it the message loop would never hear of a key.
     CloseTerminal(connection_);
@@ -76,8 +77,8 @@ bool TerminalDisplay::Start(std::string& error) {
 
 TerminalDisplay::~TerminalDisplay() { Shutdown(); }
 
-// What a fatal signal writes to give the terminal back; the cursor's shape
-// only once it was changed.
+// What a fatal signal or a suspend writes to give the terminal back; the
+// cursor's shape only once it was changed.
 void TerminalDisplay::ArmRestore() {
   std::string reset = TerminalResetBytes(connection_);
   if (shapes_.Changed()) reset += shapes_.Reset();
@@ -150,6 +151,7 @@ void TerminalDisplay::PlaceCaret(const Screen& screen) {
 
 void TerminalDisplay::Present(const Screen& screen) {
   if (!open_) return;
+  TakeBackIfContinued();
   // The model may still be of the size before a resize: draw what fits.
   int cols = std::min(screen.cols, COLS);
   int rows = std::min(screen.rows, LINES);
@@ -176,9 +178,8 @@ void TerminalDisplay::Present(const Screen& screen) {
 
 int TerminalDisplay::WaitFd() const { return wait_ ? wait_->Fd() : -1; }
 
-// Takes the new size after a SIGWINCH; true when it changed.
-bool TerminalDisplay::NoticeResize() {
-  if (!resizePipe_.Drain()) return false;
+// Takes the terminal's size; true when it changed.
+bool TerminalDisplay::TakeNewSize() {
   winsize size = {};
   if (ioctl(connection_.outFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
     return false;
@@ -199,19 +200,45 @@ void TerminalDisplay::LoseTerminal() {
   _exit(128 + SIGHUP);  // SIGHUP was blocked in this thread
 }
 
+// After a stop (by a suspend of ours, or by SIGSTOP and a shell that then
+// used the terminal): every mode of the dialog set again, whatever the
+// terminal shows now, the caret as last shown, the size the terminal may
+// have taken while the process was stopped, and the whole screen to be
+// laid out and drawn again.
+void TerminalDisplay::TakeTerminalBack() {
+  NoteTerminalTakenBack();
+  ResumeTerminal(connection_);
+  // The terminal library sends a visibility only when it changes.
+  curs_set(caretVisible_ ? 0 : 1);
+  curs_set(caretVisible_ ? 1 : 0);
+  WriteToTerminal(shapes_.Again());
+  TakeNewSize();
+  layOutAgain_ = true;
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+}
+
+// Whichever comes first after a continue, an update or the reading of the
+// input, takes the terminal back: nothing is drawn on the shell's screen.
+void TerminalDisplay::TakeBackIfContinued() {
+  if (TakeContinued()) TakeTerminalBack();
+}
+
 void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
   if (!open_) return;
-  bool resized = NoticeResize();
-  if (resized) {
+  bool woken = wakePipe_.Drain();
+  TakeBackIfContinued();
+  // A resize, or a continue even at the same size: the window manager lays
+  // out and presents the whole screen again, all of it redrawn.
+  if ((woken && TakeNewSize()) || layOutAgain_) {
+    layOutAgain_ = false;
     InputEvent resize;
     resize.kind = InputEvent::Kind::Resize;
     out.push_back(resize);
+    repaintAll_ = true;
+    clearok(curscr, TRUE);
   }
   if (!keys_->Read(out)) LoseTerminal();
-  if (!resized) return;
-  // After a resize nothing on the terminal can be trusted: redraw it all.
-  repaintAll_ = true;
-  clearok(curscr, TRUE);
 }
 
 void TerminalDisplay::Bell() {

@@ -1,6 +1,6 @@
 // The terminal display: the screen model drawn with ncurses, keyboard and
 // mouse read from the terminal, and the terminal given back as it was on
-// every way out.
+// every way out and on a suspend, and taken again after it.
 #pragma once
 
 #include <memory>
@@ -38,16 +38,19 @@ class TerminalDisplay final : public Display {
   void PlaceCaret(const Screen& screen);
   void ArmRestore();
   void WriteToTerminal(const std::string& bytes);
-  bool NoticeResize();
+  bool TakeNewSize();
+  void TakeTerminalBack();
+  void TakeBackIfContinued();
   [[noreturn]] void LoseTerminal();
 
   TerminalConnection connection_;
-  WakePipe resizePipe_;
+  WakePipe wakePipe_;  // a resize, or a continue after a stop
   std::unique_ptr<InputWait> wait_;
   std::unique_ptr<TtyKeyReader> keys_;
   CellStyles styles_;
-  Screen shown_;            // what the terminal shows now
-  bool repaintAll_ = true;  // the terminal's contents are not known
+  Screen shown_;              // what the terminal shows now
+  bool repaintAll_ = true;    // the terminal's contents are not known
+  bool layOutAgain_ = false;  // taken back after a stop: tell the window manager
   bool caretVisible_ = false;
   CursorShapes shapes_;       // the caret's shape on the terminal
   std::string pendingShape_;  // ... to be sent after this update

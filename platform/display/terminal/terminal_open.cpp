@@ -121,8 +121,28 @@ const char* Capability(const char* name) {
   return value;
 }
 
+// A padding mark of the terminal's description: "$<" digits, with an
+// optional decimal, "*" and "/", then ">".
+size_t PaddingLength(const char* text) {
+  if (text[0] != '$' || text[1] != '<') return 0;
+  size_t i = 2;
+  while (text[i] != '\0' && std::strchr("0123456789.*/", text[i]) != nullptr) ++i;
+  return text[i] == '>' && i > 2 ? i + 1 : 0;
+}
+
+// A capability's bytes without the padding of slow terminals, which is a
+// delay for tputs() and would be text for the terminal.
 void AppendCapability(std::string& bytes, const char* name) {
-  if (const char* value = Capability(name)) bytes += value;
+  const char* value = Capability(name);
+  if (value == nullptr) return;
+  while (*value != '\0') {
+    size_t padding = PaddingLength(value);
+    if (padding > 0) {
+      value += padding;
+    } else {
+      bytes += *value++;
+    }
+  }
 }
 
 // The terminal's description names bracketed paste (BE), or the terminal
@@ -144,13 +164,15 @@ void WriteAll(int fd, const char* bytes) {
 }
 
 // Flow control off: the modes the terminal library set, less IXON/IXOFF,
-// kept as the library's own so that it sets them again after a suspend.
-bool TurnOffFlowControl(const TerminalConnection& connection) {
+// kept as the library's own and as the dialog's, to be set again after a
+// suspend.
+bool TurnOffFlowControl(TerminalConnection& connection) {
   termios modes = {};
   if (tcgetattr(connection.inFd, &modes) != 0) return false;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   if (tcsetattr(connection.inFd, TCSANOW, &modes) != 0) return false;
   def_prog_mode();
+  connection.dialog = modes;
   return true;
 }
 
@@ -223,6 +245,26 @@ std::string TerminalResetBytes(const TerminalConnection& connection) {
   AppendCapability(bytes, "cnorm");
   AppendCapability(bytes, "rmcup");
   return bytes;
+}
+
+std::string TerminalResumeBytes(const TerminalConnection& connection) {
+  std::string bytes;
+  AppendCapability(bytes, "smcup");
+  AppendCapability(bytes, "sgr0");
+  AppendCapability(bytes, "rmkx");
+  if (connection.bracketedPaste) bytes += kBracketedPasteOn;
+  return bytes;
+}
+
+void ResumeTerminal(TerminalConnection& connection) {
+  if (connection.screen == nullptr) return;
+  set_term(connection.screen);
+  while (tcsetattr(connection.inFd, TCSANOW, &connection.dialog) != 0 && errno == EINTR) {
+  }
+  WriteAll(connection.outFd, TerminalResumeBytes(connection).c_str());
+  // The library sends its mouse reporting again for each mask it is given,
+  // in the protocol it chose for this terminal.
+  if (connection.mouse) mousemask(kMouseEvents, nullptr);
 }
 
 }  // namespace platform::terminal

@@ -1,15 +1,19 @@
 // Signal handling for the terminal. Handlers do only what is safe in a
-// signal handler: fcntl(), tcflow(), write(), tcsetattr(), sigaction() and
-// raise().
+// signal handler: fcntl(), tcflow(), tcgetpgrp(), write(), tcsetattr(),
+// sigaction(), pthread_sigmask() and raise().
 // The restore bytes and modes are prepared beforehand and armed with a
 // flag. A handler never waits on the terminal: its writes do not block, and
 // the modes are set at once rather than after the output has drained, so
 // a terminal whose output is stopped cannot keep the process from dying.
 // The fatal signals run on the thread's alternate stack, so that a stack
 // overflow, too, gives the terminal back.
+// A suspend gives the terminal back with the same bytes and modes; what
+// takes it again (the terminal library's calls, a repaint) is no work for
+// a handler: a continue only wakes the dialog thread through the pipe.
 #include "display/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,12 +35,22 @@ constexpr size_t kFatalCount = std::size(kFatalSignals);
 
 struct Installed {
   bool caught = false;
+  struct sigaction ours = {};
   struct sigaction previous = {};
 };
 
 Installed g_fatal[kFatalCount];
 Installed g_winch;
-std::atomic<int> g_resizeFd{-1};
+Installed g_continue;
+Installed g_suspend;
+std::atomic<int> g_wakeFd{-1};
+pid_t g_installer = 0;  // the process whose input wait the pipe wakes
+
+// Set by a continue, taken by the dialog thread.
+std::atomic<bool> g_continued{false};
+// A suspend has given the terminal back and the dialog has not yet taken
+// it again: nothing of ours is on the terminal, which may be the shell's.
+std::atomic<bool> g_givenBack{false};
 
 // The armed restore. Written only while disarmed.
 std::atomic<bool> g_armed{false};
@@ -88,13 +102,75 @@ void OnFatalSignal(int signo) {
   errno = savedErrno;
 }
 
-void OnResize(int) {
-  int savedErrno = errno;
-  int fd = g_resizeFd.load();
+void Wake() {
+  int fd = g_wakeFd.load();
   if (fd >= 0) {
     char byte = 'w';
-    (void)!::write(fd, &byte, 1);  // a full pipe already says "resized"
+    (void)!::write(fd, &byte, 1);  // a full pipe already wakes the wait
   }
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  Wake();
+  errno = savedErrno;
+}
+
+void NoteContinued() {
+  if (getpid() != g_installer) return;  // a forked child has no dialog
+  g_continued.store(true);
+  Wake();
+}
+
+void OnContinue(int) {
+  int savedErrno = errno;
+  NoteContinued();
+  errno = savedErrno;
+}
+
+// False when another process group has the terminal (a shell that took it
+// back, or a job put in the background): its modes are not to be touched.
+// A descriptor that is not our controlling terminal has no such owner.
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
+void PerformRestore() {
+  WriteWithoutBlocking(g_ttyFd, g_reset, g_resetLength);
+  while (tcsetattr(g_modesFd, TCSANOW, &g_saved) != 0 && errno == EINTR) {
+  }
+}
+
+// Stops the process as SIGTSTP's own action does, and returns once it is
+// continued. SIGTSTP stays blocked in this handler until the stop is due,
+// and is caught again before the handler returns. Where the system
+// discards the stop (an orphaned process group), this returns at once.
+void StopAsTheDefaultDoes() {
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);  // the stop
+  pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &g_suspend.ours, nullptr);
+}
+
+// Gives the terminal back as on exit, stops, and once continued has the
+// dialog take the terminal again. A second suspend before that leaves the
+// shell's terminal alone.
+void OnSuspend(int) {
+  int savedErrno = errno;
+  if (getpid() == g_owner && g_armed.load() && !g_givenBack.load() && InForeground(g_modesFd)) {
+    PerformRestore();
+    g_givenBack.store(true);
+  }
+  StopAsTheDefaultDoes();
+  NoteContinued();
   errno = savedErrno;
 }
 
@@ -105,11 +181,11 @@ bool IsIgnored(int signo) {
 }
 
 void Catch(int signo, void (*handler)(int), int flags, Installed& slot) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigfillset(&action.sa_mask);
-  slot.caught = sigaction(signo, &action, &slot.previous) == 0;
+  slot.ours = {};
+  slot.ours.sa_handler = handler;
+  slot.ours.sa_flags = flags;
+  sigfillset(&slot.ours.sa_mask);
+  slot.caught = sigaction(signo, &slot.ours, &slot.previous) == 0;
 }
 
 void Release(int signo, Installed& slot) {
@@ -120,13 +196,20 @@ void Release(int signo, Installed& slot) {
 
 }  // namespace
 
-void InstallTerminalSignals(int resizeFd) {
+void InstallTerminalSignals(int wakeFd) {
   host::GiveThreadAFaultStack();
-  g_resizeFd.store(resizeFd);
+  g_installer = getpid();
+  g_wakeFd.store(wakeFd);
+  g_continued.store(false);
+  g_givenBack.store(false);
   Catch(SIGWINCH, OnResize, SA_RESTART, g_winch);
+  // Whatever stopped the process (SIGSTOP too), the terminal may have been
+  // changed meanwhile: every continue has the dialog set its modes again.
+  Catch(SIGCONT, OnContinue, SA_RESTART, g_continue);
+  // A signal the process was told to ignore (nohup, a background job)
+  // stays ignored.
+  if (!IsIgnored(SIGTSTP)) Catch(SIGTSTP, OnSuspend, SA_RESTART, g_suspend);
   for (size_t i = 0; i < kFatalCount; ++i) {
-    // A signal the process was told to ignore (nohup, a background job)
-    // stays ignored.
     if (IsIgnored(kFatalSignals[i])) continue;
     Catch(kFatalSignals[i], OnFatalSignal, SA_ONSTACK, g_fatal[i]);
   }
@@ -134,8 +217,10 @@ void InstallTerminalSignals(int resizeFd) {
 
 void RemoveTerminalSignals() {
   for (size_t i = 0; i < kFatalCount; ++i) Release(kFatalSignals[i], g_fatal[i]);
+  Release(SIGTSTP, g_suspend);
+  Release(SIGCONT, g_continue);
   Release(SIGWINCH, g_winch);
-  g_resizeFd.store(-1);
+  g_wakeFd.store(-1);
 }
 
 void ArmTerminalRestore(int ttyFd, int modesFd, const termios& saved, std::string_view reset) {
@@ -153,10 +238,13 @@ void DisarmTerminalRestore() { g_armed.store(false); }
 
 void RestoreTerminalNow() {
   if (getpid() != g_owner) return;
+  if (g_givenBack.load()) return;
   if (!g_armed.exchange(false)) return;
-  WriteWithoutBlocking(g_ttyFd, g_reset, g_resetLength);
-  while (tcsetattr(g_modesFd, TCSANOW, &g_saved) != 0 && errno == EINTR) {
-  }
+  PerformRestore();
 }
+
+bool TakeContinued() { return g_continued.exchange(false); }
+
+void NoteTerminalTakenBack() { g_givenBack.store(false); }
 
 }  // namespace platform::terminal

@@ -1,6 +1,6 @@
 // The caret's shape on the real terminal: DECSCUSR only when the shape
 // changes and only where the terminal's description has Ss; the way back
-// is its Se, else DECSCUSR 0.
+// is its Se, else DECSCUSR 0; after a suspend the last shape once more.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +69,46 @@ const ShapeCase kShapeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, CursorShapeChanges, ::testing::ValuesIn(kShapeCases),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// After the terminal was given back (a suspend) or changed (by a shell
+// while the process was stopped), the shape last asked for is sent once
+// more; a terminal whose shape was never changed is left alone.
+struct AgainCase {
+  const char* name;
+  const char* set;
+  std::vector<CaretShape> shapes;  // shown before the suspend
+  std::string again;
+};
+
+class CursorShapeAgain : public ::testing::TestWithParam<AgainCase> {};
+
+TEST_P(CursorShapeAgain, SendsTheLastShapeOnceMore) {
+  CursorShapes shapes(GetParam().set, "\033[2 q");
+  for (CaretShape shape : GetParam().shapes) shapes.Change(shape);
+  EXPECT_EQ(shapes.Again(), GetParam().again);
+  EXPECT_EQ(shapes.Again(), GetParam().again) << "asking again changed what is shown";
+  if (!GetParam().shapes.empty()) {
+    EXPECT_EQ(shapes.Change(GetParam().shapes.back()), "") << "the shape shown was forgotten";
+  }
+}
+
+const AgainCase kAgainCases[] = {
+    {"never_changed", kXtermSs, {CaretShape::Default}, ""},
+    {"the_last_of_several",
+     kXtermSs,
+     {CaretShape::SteadyUnderline, CaretShape::BlinkingBar},
+     "\033[5 q"},
+    {"the_terminals_own_after_a_change",
+     kXtermSs,
+     {CaretShape::SteadyBar, CaretShape::Default},
+     "\033[0 q"},
+    {"without_ss", nullptr, {CaretShape::SteadyBar}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, CursorShapeAgain, ::testing::ValuesIn(kAgainCases),
+                         [](const ::testing::TestParamInfo<AgainCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -1,9 +1,12 @@
 // The terminal is given back on a fatal signal, and the process still dies
 // of that signal; a signal the process ignores stays ignored; a resize
-// wakes the input wait. Each case runs in a child process of its own, on a
-// pseudo-terminal in raw mode.
+// wakes the input wait. A suspend gives the terminal back and stops the
+// process, and a continue wakes the input wait to take it again; while it
+// is given back, nothing of ours touches the terminal. Each case runs in a
+// child process of its own, on a pseudo-terminal in raw mode.
 #include "display/terminal/terminal_signals.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -38,6 +41,7 @@ class PseudoTerminal {
     if (master_ >= 0) close(master_);
   }
   int Slave() const { return slave_; }
+  const char* Name() const { return master_ >= 0 ? ptsname(master_) : nullptr; }
 
  private:
   int master_ = -1;
@@ -73,6 +77,68 @@ ChildResult RunChild(Body body) {
   waitpid(pid, &result.status, 0);
   return result;
 }
+
+// A child that may stop: the parent sees each stop, takes what the child
+// wrote to its "terminal" pipe so far, and continues it. The child has a
+// process group of its own, which its parent's keeps from being orphaned:
+// a stop is carried out, not discarded.
+class StoppableChild {
+ public:
+  template <class Body>
+  explicit StoppableChild(Body body) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      alarm(kChildAlarmSeconds);
+      close(pipeFds[0]);
+      setpgid(0, 0);
+      body(pipeFds[1]);
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    out_ = pipeFds[0];
+    fcntl(out_, F_SETFL, O_NONBLOCK);
+  }
+  ~StoppableChild() {
+    if (!ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+  }
+
+  // Waits until the child stops (true, with the signal that stopped it in
+  // `stopSignal`) or ends (false).
+  bool WaitStop(int* stopSignal = nullptr) {
+    int status = 0;
+    while (waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    if (WIFSTOPPED(status)) {
+      if (stopSignal != nullptr) *stopSignal = WSTOPSIG(status);
+      return true;
+    }
+    ended_ = true;
+    status_ = status;
+    return false;
+  }
+  void Signal(int signo) { kill(pid_, signo); }
+  // How the child ended, once WaitStop() said it did.
+  int Status() const { return status_; }
+  std::string TakeWritten() {
+    std::string written;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(out_, buffer, sizeof buffer)) > 0) written.append(buffer, got);
+    return written;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
@@ -293,6 +359,196 @@ TEST(TerminalSignals, ResizeWritesToThePipe) {
   });
   ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
   EXPECT_EQ(WEXITSTATUS(child.status), 0) << "no byte in the resize pipe";
+}
+
+}  // namespace
+}  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+termios RawModes(const termios& modes) {
+  termios raw = modes;
+  cfmakeraw(&raw);
+  return raw;
+}
+
+termios ModesOf(int fd) {
+  termios modes = {};
+  EXPECT_EQ(tcgetattr(fd, &modes), 0);
+  return modes;
+}
+
+// Each suspend gives the terminal back (the reset bytes, the saved modes)
+// before the process stops; the continue wakes the input wait once. A
+// second suspend before the dialog took the terminal again leaves it
+// alone: it is the shell's by then.
+TEST(TerminalSuspend, GivesTheTerminalBackStopsAndWakesTheDialogOnContinue) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  termios before = ModesOf(tty.Slave());
+  int slave = tty.Slave();
+
+  StoppableChild child([&](int out) {
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK) != 0) _exit(2);
+    InstallTerminalSignals(wake[1]);
+    ArmTerminalRestore(out, slave, before, kReset);
+    termios raw = RawModes(before);
+    tcsetattr(slave, TCSANOW, &raw);
+    raise(SIGTSTP);
+    char byte;
+    bool woken = read(wake[0], &byte, 1) == 1;
+    bool continued = TakeContinued();
+    bool takenOnce = !TakeContinued();
+    raise(SIGTSTP);
+    NoteTerminalTakenBack();
+    tcsetattr(slave, TCSANOW, &raw);
+    raise(SIGTSTP);
+    _exit(woken && continued && takenOnce ? 0 : 3);
+  });
+
+  int stopSignal = 0;
+  ASSERT_TRUE(child.WaitStop(&stopSignal)) << "the suspend did not stop the process";
+  EXPECT_EQ(stopSignal, SIGTSTP);
+  EXPECT_EQ(child.TakeWritten(), kReset);
+  EXPECT_TRUE(SameModes(before, ModesOf(slave))) << "the terminal was left in raw mode";
+
+  child.Signal(SIGCONT);
+  ASSERT_TRUE(child.WaitStop()) << "a second suspend did not stop the process";
+  EXPECT_EQ(child.TakeWritten(), "") << "a terminal already given back was reset again";
+
+  child.Signal(SIGCONT);
+  ASSERT_TRUE(child.WaitStop()) << "a suspend after the terminal was taken again did not stop";
+  EXPECT_EQ(child.TakeWritten(), kReset);
+  EXPECT_TRUE(SameModes(before, ModesOf(slave))) << "the terminal was left in raw mode";
+
+  child.Signal(SIGCONT);
+  ASSERT_FALSE(child.WaitStop());
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "status " << child.Status();
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 0) << "the continue did not wake the input wait once";
+}
+
+// A stopped job ended from the shell (`kill %1`: SIGTERM, then SIGCONT)
+// dies of the signal without writing to the shell's terminal or setting
+// its modes.
+TEST(TerminalSuspend, AFatalSignalWhileGivenBackLeavesTheShellsTerminalAlone) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  termios before = ModesOf(tty.Slave());
+  int slave = tty.Slave();
+
+  StoppableChild child([&](int out) {
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(out, slave, before, kReset);
+    termios raw = RawModes(before);
+    tcsetattr(slave, TCSANOW, &raw);
+    raise(SIGTSTP);
+    _exit(99);
+  });
+
+  ASSERT_TRUE(child.WaitStop());
+  EXPECT_EQ(child.TakeWritten(), kReset);
+  // The shell reads its commands in modes of its own.
+  termios shells = RawModes(before);
+  shells.c_lflag |= ISIG;
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &shells), 0);
+  child.Signal(SIGTERM);
+  child.Signal(SIGCONT);
+  ASSERT_FALSE(child.WaitStop());
+  ASSERT_TRUE(WIFSIGNALED(child.Status())) << "status " << child.Status();
+  EXPECT_EQ(WTERMSIG(child.Status()), SIGTERM);
+  EXPECT_EQ(child.TakeWritten(), "");
+  EXPECT_TRUE(SameModes(shells, ModesOf(slave))) << "the shell's modes were changed";
+}
+
+TEST(TerminalSuspend, AnIgnoredSuspendStaysIgnored) {
+  termios none = {};
+  StoppableChild child([&](int out) {
+    signal(SIGTSTP, SIG_IGN);
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(out, -1, none, kReset);
+    raise(SIGTSTP);
+    _exit(TakeContinued() ? 3 : 7);
+  });
+  ASSERT_FALSE(child.WaitStop()) << "the process stopped although SIGTSTP was ignored";
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "status " << child.Status();
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 7);
+  EXPECT_EQ(child.TakeWritten(), "");
+}
+
+// A continue that no stop of ours came before (after SIGSTOP, or sent for
+// nothing) only wakes the input wait: the dialog sets its modes again.
+TEST(TerminalSuspend, AContinueWithoutASuspendOnlyWakesTheDialog) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  termios before = ModesOf(tty.Slave());
+  int slave = tty.Slave();
+  StoppableChild child([&](int out) {
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK) != 0) _exit(2);
+    InstallTerminalSignals(wake[1]);
+    ArmTerminalRestore(out, slave, before, kReset);
+    termios raw = RawModes(before);
+    tcsetattr(slave, TCSANOW, &raw);
+    raise(SIGCONT);
+    char byte;
+    bool woken = read(wake[0], &byte, 1) == 1;
+    bool untouched = SameModes(ModesOf(slave), raw);
+    _exit(woken && TakeContinued() && untouched ? 0 : 3);
+  });
+  ASSERT_FALSE(child.WaitStop());
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "status " << child.Status();
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 0) << "no wake-up, or the terminal's modes were set";
+  EXPECT_EQ(child.TakeWritten(), "");
+}
+
+// A process whose terminal another process group has in the foreground (a
+// job sent to the background) leaves that terminal alone on a suspend. Its
+// group is orphaned here (the child leads a session of its own), so the
+// system discards the stop: the handler then has the dialog take the
+// terminal again at once.
+TEST(TerminalSuspend, InTheBackgroundLeavesTheTerminalAlone) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.Slave(), 0);
+  ASSERT_NE(tty.Name(), nullptr);
+  std::string name = tty.Name();
+  termios before = ModesOf(tty.Slave());
+
+  StoppableChild child([&](int out) {
+    // A session needs a leader that leads no process group yet.
+    pid_t leader = fork();
+    if (leader != 0) {
+      int status = 0;
+      waitpid(leader, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+    }
+    if (setsid() < 0) _exit(2);
+    int terminal = open(name.c_str(), O_RDWR);  // becomes the controlling terminal
+    if (terminal < 0) _exit(2);
+    termios raw = RawModes(before);
+    tcsetattr(terminal, TCSANOW, &raw);
+    pid_t foreground = fork();
+    if (foreground == 0) {
+      setpgid(0, 0);
+      pause();
+      _exit(0);
+    }
+    setpgid(foreground, foreground);
+    if (tcsetpgrp(terminal, foreground) != 0) _exit(2);
+    InstallTerminalSignals(-1);
+    ArmTerminalRestore(out, terminal, before, kReset);
+    raise(SIGTSTP);
+    bool untouched = SameModes(ModesOf(terminal), raw);
+    bool continued = TakeContinued();
+    kill(foreground, SIGKILL);
+    _exit(untouched && continued ? 0 : 3);
+  });
+  ASSERT_FALSE(child.WaitStop()) << "the stop of an orphaned process group was carried out";
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "status " << child.Status();
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 0)
+      << "the modes were set from the background, or the dialog was not woken";
+  EXPECT_EQ(child.TakeWritten(), "");
 }
 
 }  // namespace
