@@ -30,7 +30,10 @@ import tempfile
 import termios
 import time
 
+import hosts
+
 ROWS, COLS = 24, 80
+BIG_FILE = None  # the 10 MB text of figure 9, made in the run's folder
 ENV = {
     "TERM": "xterm-256color",
     "LANG": "C.UTF-8",
@@ -328,6 +331,15 @@ def proc_children(pid, comm=None):
         if int(fields[1]) == pid and (comm is None or name == comm):
             out.append(int(entry))
     return out
+
+
+def proc_comm(pid):
+    """The process's name, or None."""
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return None
 
 
 def proc_written(pid):
@@ -887,7 +899,9 @@ def main():
                     help="NAME=PATH: another build of the launcher, measured beside it in figures 1 to 3")
     ap.add_argument("--flood-rounds", type=int, default=int(os.environ.get("BENCH_FLOOD_ROUNDS", 3)))
     ap.add_argument("--only-startup", action="store_true", help="figures 1 to 3 only")
-    ap.add_argument("--only-sessions", action="store_true", help="figure 8 only")
+    ap.add_argument("--only-sessions", action="store_true", help="figures 8 and 9 only")
+    ap.add_argument("--only-hosts", action="store_true", help="figure 9 only")
+    ap.add_argument("--host-rounds", type=int, default=int(os.environ.get("BENCH_HOST_ROUNDS", 3)))
     ap.add_argument("--note", default=os.environ.get("BENCH_NOTE", ""))
     args = ap.parse_args()
 
@@ -914,12 +928,33 @@ def main():
         for p in launchers:
             say("text sessions (%s): ten idle, a flood behind the dialog and in front" % p.name)
             result["sessions"][p.name] = sessions_figures(p, args, keys)
+        beside_hosts()
+
+    def beside_hosts():
+        global BIG_FILE
+        BIG_FILE = os.path.join(tmp, "ten-mb.txt")
+        with open(BIG_FILE, "w") as f:
+            line = 0
+            while f.tell() < 10_000_000:
+                line += 1
+                f.write("%d: the quick brown fox jumps over the lazy dog\n" % line)
+        result["hosts"] = hosts.hosts_figures(sys.modules[__name__], args, tmp, say)
+
+    if args.only_hosts:
+        beside_hosts()
+        with open(args.out, "w") as f:
+            json.dump(result, f, indent=1)
+        print(hosts.hosts_table(result["hosts"], fmt))
+        print("\n".join(hosts.hosts_goals(result["hosts"])))
+        return
 
     if args.only_sessions:
         sessions()
         with open(args.out, "w") as f:
             json.dump(result, f, indent=1)
         print(sessions_table(result))
+        print(hosts.hosts_table(result["hosts"], fmt))
+        print("\n".join(hosts.hosts_goals(result["hosts"])))
         return
 
     # 1 and 3: interleaved, one start of each program per round, the order
@@ -1047,6 +1082,8 @@ def table(r):
     lines.append("")
     lines.append(sessions_table(r))
     lines.append("")
+    lines.append(hosts.hosts_table(r["hosts"], fmt))
+    lines.append("")
     lines.extend(goals(r))
     return "\n".join(lines)
 
@@ -1099,6 +1136,7 @@ def goals(r):
         say(b["reports"] == b["programs"] == b["distinct"],
             "%d ends (%s): %d reports, %d distinct" % (b["programs"], b["method"], b["reports"], b["distinct"]))
     out.extend(sessions_goals(r["sessions"]["quintrel"]))
+    out.extend(hosts.hosts_goals(r["hosts"]))
     for name, mny in r["many"].items():
         a, f = mny["after"], mny["first_batch"]
         say(a["fds"] == f["fds"] and a["VmRSS"] <= f["VmRSS"] + 256,

@@ -3,7 +3,8 @@
 # programs, and measures the launcher beside them in one run: start-up,
 # memory, idle processor time, key echo, Escape, Run -> started program,
 # its end -> the report, a burst of ends and many starts, and text sessions
-# (ten idle ones; typing and processor use under a flood). Prints one table of
+# (ten idle ones; typing and processor use under a flood; throughput and echo
+# beside tmux and GNU screen). Prints one table of
 # medians (min-max) and writes every figure to bench/results/TIME.json (and
 # the table beside it as TIME.txt). Asserts nothing.
 #
@@ -12,6 +13,7 @@
 # Settings (environment): BENCH_ROUNDS (11), BENCH_KEYS (8 per round),
 # BENCH_IDLE (5 seconds), BENCH_BURST (1000), BENCH_MANY (2000),
 # BENCH_FLOOD_ROUNDS (3 starts with a flood behind the dialog),
+# BENCH_HOST_ROUNDS (3 runs of each workload beside tmux and screen),
 # BENCH_BUILD (build folder, build-bench), BENCH_NOTE (a word for the file),
 # BENCH_EXTRA ("NAME=PATH ...": other builds of quintrel measured beside it in
 # start-up, memory, keys and text sessions, e.g.
@@ -48,6 +50,8 @@ ensure_packages cmake ninja-build g++ gcc libncurses-dev python3 libvterm0 ||
 # The comparison programs: measured where they are installed.
 ensure_packages dialog || echo "bench: dialog(1) is not installed and cannot be: its column is left out" >&2
 ensure_packages whiptail || echo "bench: whiptail is not installed and cannot be: its column is left out" >&2
+ensure_packages tmux || echo "bench: tmux is not installed and cannot be: its column is left out" >&2
+ensure_packages screen || echo "bench: screen is not installed and cannot be: its column is left out" >&2
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
