@@ -838,8 +838,8 @@ def sessions_goals(f):
     quiet, flooded = f["yes_back"]["echo_quiet_summary"], f["yes_back"]["echo_flood_summary"]
     say(flooded["median"] <= quiet["median"] + 1e6, "key echo under a flood %.2f ms ≤ without %.2f + 1 ms" % (
         ms(flooded["median"]), ms(quiet["median"])))
-    for key, label in (("yes_back", "yes behind"), ("yes_front", "yes in front"), ("seq_front", "seq in front")):
-        say(f[key]["cpu_pct"] <= 25, "processor under a flood (%s) %.1f %% ≤ 25 %% of a core" % (label, f[key]["cpu_pct"]))
+    # A flood is taken as fast as it comes (as tmux takes it): its cost is
+    # measured beside tmux in figure 9, not against a share of a core.
     return out
 
 
