@@ -7,12 +7,18 @@
 
 namespace platform::sessions {
 
-bool ProgramInput::Send(const char* bytes, size_t length) {
+void ProgramInput::SendInput(const char* bytes, size_t length) {
+  if (fd_ < 0) return;
+  pending_.append(bytes, length);
+  Flush();
+}
+
+bool ProgramInput::SendAnswer(const char* bytes, size_t length) {
   if (fd_ < 0) return false;
-  if (pending_.size() - sent_ + length > kBound) {
+  if (WaitingBytes() + length > kAnswerBound) {
     // Try to make room first: the program may have read meanwhile.
     Flush();
-    if (fd_ < 0 || pending_.size() - sent_ + length > kBound) return false;
+    if (fd_ < 0 || WaitingBytes() + length > kAnswerBound) return false;
   }
   pending_.append(bytes, length);
   Flush();
@@ -35,7 +41,7 @@ void ProgramInput::Flush() {
   if (sent_ == pending_.size()) {
     pending_.clear();
     sent_ = 0;
-  } else if (sent_ >= kBound / 2) {
+  } else if (sent_ >= kAnswerBound / 2) {
     pending_.erase(0, sent_);
     sent_ = 0;
   }

@@ -95,7 +95,10 @@ void TextSession::Send(const char* bytes, size_t length) {
   // answers): what the program writes next is their echo.
   if (!feeding_) pacing_.KeySent();
   bool waited = input_.Waiting();
-  input_.Send(bytes, length);
+  if (feeding_)
+    input_.SendAnswer(bytes, length);
+  else
+    input_.SendInput(bytes, length);
   if (input_.Waiting() != waited) WatchFor();
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "sessions/program_input.h"
@@ -47,8 +48,8 @@ TEST(ProgramInput, AProgramThatNeverReadsStopsGettingAnswersAtTheBound) {
   ProgramInput input(pipe.in);
   size_t accepted = 0;
   for (int i = 0; i < 200000; ++i) {  // 1.4 MB of answers
-    if (input.Send(kAnswer, kAnswerLength)) ++accepted;
-    ASSERT_LE(input.WaitingBytes(), ProgramInput::kBound);
+    if (input.SendAnswer(kAnswer, kAnswerLength)) ++accepted;
+    ASSERT_LE(input.WaitingBytes(), ProgramInput::kAnswerBound);
   }
   EXPECT_TRUE(input.Waiting());
   EXPECT_LT(accepted, 200000u);
@@ -65,7 +66,7 @@ TEST(ProgramInput, AProgramThatNeverReadsStopsGettingAnswersAtTheBound) {
   ASSERT_EQ(read.size(), accepted * kAnswerLength);
   for (size_t at = 0; at < read.size(); at += kAnswerLength)
     ASSERT_EQ(read.compare(at, kAnswerLength, kAnswer), 0) << "at byte " << at;
-  EXPECT_TRUE(input.Send(kAnswer, kAnswerLength));
+  EXPECT_TRUE(input.SendAnswer(kAnswer, kAnswerLength));
   EXPECT_EQ(pipe.ReadAll(), kAnswer);
 }
 
@@ -73,9 +74,30 @@ TEST(ProgramInput, KeysOfAReadingProgramNeverWait) {
   Pipe pipe;
   ASSERT_GE(pipe.in, 0);
   ProgramInput input(pipe.in);
-  EXPECT_TRUE(input.Send("ls\r", 3));
+  input.SendInput("ls\r", 3);
   EXPECT_FALSE(input.Waiting());
   EXPECT_EQ(pipe.ReadAll(), "ls\r");
+}
+
+// A paste far larger than the pty and the answers' bound reaches a program
+// that reads it late, whole and in order; answers asked for meanwhile are
+// still bounded.
+TEST(ProgramInput, WhatTheUserGaveWaitsWholeForASlowProgram) {
+  Pipe pipe;
+  ASSERT_GE(pipe.in, 0);
+  ProgramInput input(pipe.in);
+  std::string pasted;
+  for (int i = 0; pasted.size() < 1024 * 1024; ++i) pasted += "line " + std::to_string(i) + "\n";
+  for (size_t at = 0; at < pasted.size(); at += 4096)
+    input.SendInput(pasted.data() + at, std::min<size_t>(4096, pasted.size() - at));
+  EXPECT_FALSE(input.SendAnswer(kAnswer, kAnswerLength)) << "the answers' bound is full";
+  std::string read;
+  for (int rounds = 0; rounds < 10000 && input.Waiting(); ++rounds) {
+    read += pipe.ReadAll();
+    input.Flush();
+  }
+  read += pipe.ReadAll();
+  EXPECT_EQ(read, pasted);
 }
 
 TEST(ProgramInput, NothingIsKeptOnceTheProgramIsGone) {
@@ -86,9 +108,9 @@ TEST(ProgramInput, NothingIsKeptOnceTheProgramIsGone) {
   pipe.out = -1;
   // A pty says EIO where a pipe says EPIPE (and would raise SIGPIPE).
   auto previous = signal(SIGPIPE, SIG_IGN);
-  EXPECT_TRUE(input.Send("x", 1));  // taken, and going nowhere
+  input.SendInput("x", 1);  // taken, and going nowhere
   EXPECT_FALSE(input.Waiting());
-  EXPECT_FALSE(input.Send("y", 1));
+  EXPECT_FALSE(input.SendAnswer("y", 1));
   signal(SIGPIPE, previous);
 }
 

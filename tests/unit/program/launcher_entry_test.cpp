@@ -149,15 +149,16 @@ TEST_F(LauncherEntry, WithoutAPrivateQueueFolderTellsWhyAndStillReportsEnds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::function<void()> watch = [&] {
     auto boxes = platform::testing::OpenMessageBoxes();
-    if (!boxes.empty()) {
+    // A box is counted once, though it may still be up at the next look
+    // (the Enter that closes it not yet taken).
+    if (!boxes.empty() && (seen.empty() || seen.back().hwnd != boxes[0].hwnd)) {
       seen.push_back(boxes[0]);
       platform::testing::PressKey(platform::Key::Enter);
-      if (seen.size() == 1) {
-        // The notice came first; now a program's end.
-        char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "",
-             env[501] = "QUINTREL_PROBE_EXIT=5";
-        session = StartWithDosStartSession(program, params, dir, env, 1, 0, szTerminationQueue);
-      }
+    } else if (boxes.empty() && seen.size() == 1 && session == 0) {
+      // The notice came first and is closed; now a program's end.
+      char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "",
+           env[501] = "QUINTREL_PROBE_EXIT=5";
+      session = StartWithDosStartSession(program, params, dir, env, 1, 0, szTerminationQueue);
     }
     if (seen.size() >= 2 || std::chrono::steady_clock::now() > deadline) {
       platform::testing::PressChar("e", /*alt=*/true);
