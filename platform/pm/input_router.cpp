@@ -298,15 +298,18 @@ DesktopAction DesktopActionOf(const InputEvent& ev) {
 // active window's thread, whose message loop (the dialog's modal loop)
 // then ends.
 void PostQuit() {
-  QMSG quit{};
-  quit.msg = WM_QUIT;
   if (PostSystemMsg(ActiveWindow(), WM_QUIT, nullptr, nullptr)) return;
-  if (auto queue = CurrentThread().queue) queue->PostSystem(quit);
+  if (auto queue = CurrentThread().queue) {
+    QMSG quit{};
+    quit.msg = WM_QUIT;
+    queue->PostSystem(quit);
+  }
 }
 
 // The keys that the desktop keeps for itself: they reach no window.
 bool DesktopKey(const InputEvent& ev) {
-  switch (DesktopActionOf(ev)) {
+  DesktopAction action = DesktopActionOf(ev);
+  switch (action) {
     case DesktopAction::None:
       return false;
     case DesktopAction::NextWindow:
@@ -318,7 +321,7 @@ bool DesktopKey(const InputEvent& ev) {
     case DesktopAction::Maximise:
     case DesktopAction::Restore:
       // For a window that can change its size.
-      MaximiseWindow(TopLevelOf(ActiveWindow()), DesktopActionOf(ev) == DesktopAction::Maximise);
+      MaximiseWindow(TopLevelOf(ActiveWindow()), action == DesktopAction::Maximise);
       return true;
     case DesktopAction::NextEntry:
       SwitchToNextEntry();
@@ -345,7 +348,7 @@ bool KeyThroughWindowList(const InputEvent& ev, QMSG& out) {
   return KeyMessageTo(origin, ev, out);
 }
 
-bool Translate(const InputEvent& ev, QMSG& out) {
+bool Translate(InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       LayOut();
@@ -368,7 +371,7 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
     case InputEvent::Kind::Paste:
-      return false;  // taken before
+      return PasteMessage(ev, out);
     case InputEvent::Kind::Key:
       if (WindowListPopup() != NULLHANDLE && KeyThroughWindowList(ev, out)) return true;
       if (DesktopKey(ev)) return false;
@@ -398,8 +401,7 @@ bool NextInputMessage(QMSG& out) {
   while (!state.pending.empty()) {
     InputEvent ev = std::move(state.pending.front());
     state.pending.pop_front();
-    if (ev.kind == InputEvent::Kind::Paste ? PasteMessage(ev, out) : Translate(ev, out))
-      return true;
+    if (Translate(ev, out)) return true;
   }
   return false;
 }

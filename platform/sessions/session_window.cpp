@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "display/display.h"
+#include "display/utf8.h"
 #include "pm/canvas.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
@@ -148,12 +149,12 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
     size_t pos = 0;
     ch = pm::DecodeChar(text, pos);
   }
-  if (alt && !ctrl && ch >= 0x80 && !text.empty()) {
+  if (alt && !ctrl && ch >= 0x80) {
     // Alt with a character beyond ASCII is an Escape and the character's
     // UTF-8 bytes, as xterm sends it with metaSendsEscape. (libvterm 0.1.4
     // writes the Escape and the code point's low byte instead: Alt+é came
     // out as ESC E9, Alt+ф as ESC D, Alt+D.)
-    std::string bytes = "\x1b" + text;
+    std::string bytes = "\x1b" + EncodeUtf8(ch);
     terminal.SendBytes(bytes.data(), bytes.size());
     return;
   }
