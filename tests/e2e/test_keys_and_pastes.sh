@@ -44,10 +44,11 @@ e2e_keys Enter
 sleep 0.5
 e2e_keys C-z
 e2e_wait_for "Stopped"
-e2e_type "clear; jobs"
+e2e_type "clear; jobs; echo listed-\$((4*4))"
 e2e_keys Enter
-e2e_wait_for "Stopped"
-e2e_wait_for "sleep 100"
+e2e_wait_for "listed-16"
+e2e_expect_text "Stopped"
+e2e_expect_text "sleep 100"
 e2e_type "fg"
 e2e_keys Enter
 sleep 0.5
