@@ -2,6 +2,7 @@
 // messages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,19 +51,31 @@ constexpr int FunctionNumber(Key key) {
   return static_cast<int>(key) - static_cast<int>(Key::F1) + 1;
 }
 
+// The most bytes one Paste event holds: a longer paste comes in pieces.
+inline constexpr size_t kPastePiece = 64 * 1024;
+
 struct InputEvent {
   // MouseClick is the press of a button, MouseRelease its release;
-  // MouseWheel a turn of the wheel by one notch.
-  enum class Kind : uint8_t { Key, MouseClick, MouseRelease, MouseWheel, Resize };
+  // MouseWheel a turn of the wheel by one notch. Paste is pasted text, or a
+  // piece of it.
+  enum class Kind : uint8_t { Key, MouseClick, MouseRelease, MouseWheel, Resize, Paste };
   Kind kind = Kind::Key;
   Key key = Key::None;
   std::string text;
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
-  // A character of pasted text: it goes into an entry field as text and
-  // never acts as a key of the dialog.
+  // Key::Char: a character of pasted text, as the window manager types a
+  // paste into an entry field; it never acts as a key of the dialog.
   bool paste = false;
+  // Paste: `text` holds the bytes exactly as they were pasted, whole
+  // characters, at most kPastePiece of them. A paste longer than that, or
+  // one that arrives over several reads, comes in pieces: the first has
+  // pasteBegins, the last pasteEnds (a paste in one piece has both).
+  bool pasteBegins = false;
+  bool pasteEnds = false;
+  // Paste: the bytes are UTF-8, else characters of a single-byte code page.
+  bool utf8 = true;
   // The mouse: the cell's column and row, top-left origin; shift, alt and
   // ctrl as the terminal reported them with the event.
   int x = 0;

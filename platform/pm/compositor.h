@@ -19,7 +19,9 @@ bool WindowHidden(HWND hwnd);
 // everything, and only the desktop's keys act.
 bool ActiveWindowHidden();
 
-// The notice's second line: how to reach everything else.
-inline constexpr const char* kTooSmallHelp = "F12: window list of the running programs";
+// The notice's second line: how to reach everything else, and how to end
+// the launcher; short enough for a terminal of 40 columns (cut off where
+// the terminal is narrower still).
+inline constexpr const char* kTooSmallHelp = "F12: running programs \u00b7 Ctrl+C: quit";
 
 }  // namespace platform::pm

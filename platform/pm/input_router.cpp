@@ -7,6 +7,8 @@
 #include "display/display.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
+#include "pm/paste_rule.h"
+#include "pm/system_post.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
@@ -23,6 +25,16 @@ struct InputState {
   // The window that took the press of the button held down: it gets the
   // release wherever the pointer is then, as the terminal reports it.
   HWND pressedWindow = NULLHANDLE;
+  // A paste under way: the window that takes it (NULLHANDLE: nothing
+  // does), and whether its last piece has yet to come.
+  HWND pasteTarget = NULLHANDLE;
+  bool pasteOpen = false;
+  // A piece of a paste being typed into an entry field, a character a
+  // message, by the dialog's rule.
+  std::string fieldPaste;
+  size_t fieldPasteAt = 0;
+  bool fieldPasteUtf8 = true;
+  PasteRule pasteRule;
 };
 
 InputState& State() {
@@ -82,12 +94,10 @@ bool IsEntryField(HWND hwnd) {
   return (LONGFROMMR(SendMsg(hwnd, WM_QUERYDLGCODE)) & DLGC_ENTRYFIELD) != 0;
 }
 
-bool TakesPaste(HWND target);
-
 // A character or an editing key for the entry field that has the focus, or
 // any key for a text session's window: the user is typing.
 bool IsTyping(const InputEvent& ev) {
-  if (Focus() != NULLHANDLE && !IsEntryField(Focus()) && TakesPaste(Focus())) return true;
+  if (TakesEveryKey(Focus())) return true;
   if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
   switch (ev.key) {
     case Key::Char:
@@ -110,19 +120,10 @@ bool IsTyping(const InputEvent& ev) {
 // takes characters of its own (a text session). Never to the dialog or to
 // its buttons and statics, where a letter would choose a button by its
 // mnemonic.
-bool TakesPaste(HWND target) {
-  if (IsEntryField(target)) return true;
-  Window* w = FindWindow(target);
-  if (w == nullptr || w->classAtom == kClassFrame) return false;
-  return LONGFROMMR(SendMsg(target, WM_QUERYDLGCODE)) == 0;
-}
+bool TakesPaste(HWND target) { return IsEntryField(target) || TakesEveryKey(target); }
 
-bool KeyMessage(const InputEvent& ev, QMSG& out) {
-  // Before the target is chosen: a key that ends the typing hands the focus
-  // to a window that waited for it.
-  NoteKey(IsTyping(ev));
-  HWND target = Focus();
-  if (target == NULLHANDLE) target = ActiveWindow();
+// The key as WM_CHAR to `target`.
+bool KeyMessageTo(HWND target, const InputEvent& ev, QMSG& out) {
   if (target == NULLHANDLE || InputBlocked(target)) return false;
   if (ev.paste && (ev.key != Key::Char || !TakesPaste(target))) return false;
   USHORT flags = 0;
@@ -149,6 +150,75 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
   out.mp2 = MPFROM2SHORT(ch, vk);
   out.reserved = kFromInput;
   State().lastKeyText = ev.key == Key::Char ? ev.text : std::string();
+  return true;
+}
+
+// The key to the window that has the focus (or to the active window).
+bool KeyMessage(const InputEvent& ev, QMSG& out) {
+  // Before the target is chosen: a key that ends the typing hands the focus
+  // to a window that waited for it.
+  NoteKey(IsTyping(ev));
+  HWND target = Focus();
+  if (target == NULLHANDLE) target = ActiveWindow();
+  return KeyMessageTo(target, ev, out);
+}
+
+// The next character of the paste being typed into an entry field, as
+// WM_CHAR; false when none is left.
+bool NextFieldPasteMessage(QMSG& out) {
+  auto& state = State();
+  InputEvent ev;
+  ev.key = Key::Char;
+  ev.paste = true;
+  while (
+      state.pasteRule.Next(state.fieldPaste, state.fieldPasteAt, state.fieldPasteUtf8, ev.text)) {
+    if (KeyMessage(ev, out)) return true;
+  }
+  state.fieldPaste.clear();
+  state.fieldPasteAt = 0;
+  return false;
+}
+
+// The window that takes a paste that begins now: a text session's window
+// (as it is), an entry field (by the dialog's rule), or none (on the
+// dialog, its buttons and statics, where a letter would choose a button
+// by its mnemonic, or on a window the size notice hides).
+HWND PasteTarget() {
+  HWND target = Focus();
+  if (target == NULLHANDLE) target = ActiveWindow();
+  if (target == NULLHANDLE || InputBlocked(target) || ActiveWindowHidden()) return NULLHANDLE;
+  return TakesPaste(target) ? target : NULLHANDLE;
+}
+
+// A piece of a paste: to a session as one message with its bytes, to an
+// entry field as its characters. The pieces after the first go where the
+// first went.
+bool PasteMessage(InputEvent& ev, QMSG& out) {
+  auto& state = State();
+  bool begins = ev.pasteBegins || !state.pasteOpen;
+  if (begins) {
+    state.pasteTarget = PasteTarget();
+    state.pasteRule.Begin();
+  }
+  state.pasteOpen = !ev.pasteEnds;
+  HWND target = state.pasteTarget;
+  if (target == NULLHANDLE || FindWindow(target) == nullptr) return false;
+  NoteKey(true);
+  if (IsEntryField(target)) {
+    state.fieldPaste = std::move(ev.text);
+    state.fieldPasteAt = 0;
+    state.fieldPasteUtf8 = ev.utf8;
+    return NextFieldPasteMessage(out);
+  }
+  USHORT flags = 0;
+  if (begins) flags |= kPasteBegins;
+  if (ev.pasteEnds) flags |= kPasteEnds;
+  out = QMSG{};
+  out.hwnd = target;
+  out.msg = kPasteMessage;
+  out.mp1 = MPFROMSHORT(flags);
+  out.reserved = kFromInput;
+  state.lastKeyText = std::move(ev.text);
   return true;
 }
 
@@ -204,30 +274,81 @@ bool ClickMessage(const InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// What the desktop does with the keys it keeps for itself.
+enum class DesktopAction { None, NextWindow, WindowList, Maximise, Restore, NextEntry, Quit };
+
+DesktopAction DesktopActionOf(const InputEvent& ev) {
+  if (ev.kind != InputEvent::Kind::Key) return DesktopAction::None;
+  if (ev.key == Key::F6 && !ev.alt && !ev.ctrl) return DesktopAction::NextWindow;
+  bool plain = !ev.alt && !ev.ctrl && !ev.shift;
+  if ((ev.key == Key::Escape && ev.ctrl) || (ev.key == Key::F12 && plain))
+    return DesktopAction::WindowList;
+  if ((ev.key == Key::F10 || ev.key == Key::F5) && ev.alt && !ev.ctrl && !ev.shift)
+    return ev.key == Key::F10 ? DesktopAction::Maximise : DesktopAction::Restore;
+  if (ev.key == Key::Escape && ev.alt) return DesktopAction::NextEntry;
+  // Ctrl+C is the program's own in a session (its terminal makes SIGINT of
+  // it); anywhere else it ends the launcher.
+  if (ev.key == Key::Char && ev.ctrl && !ev.alt && !ev.shift && ev.text == "c" &&
+      !TakesEveryKey(Focus()))
+    return DesktopAction::Quit;
+  return DesktopAction::None;
+}
+
+// Ends the program the way the system does: WM_QUIT to the queue of the
+// active window's thread, whose message loop (the dialog's modal loop)
+// then ends.
+void PostQuit() {
+  if (PostSystemMsg(ActiveWindow(), WM_QUIT, nullptr, nullptr)) return;
+  if (auto queue = CurrentThread().queue) {
+    QMSG quit{};
+    quit.msg = WM_QUIT;
+    queue->PostSystem(quit);
+  }
+}
+
 // The keys that the desktop keeps for itself: they reach no window.
 bool DesktopKey(const InputEvent& ev) {
-  if (ev.key == Key::F6 && !ev.alt && !ev.ctrl) {
-    ActivateNext();
-    return true;
-  }
-  bool plain = !ev.alt && !ev.ctrl && !ev.shift;
-  if ((ev.key == Key::Escape && ev.ctrl) || (ev.key == Key::F12 && plain)) {
-    ToggleWindowListPopup();
-    return true;
-  }
-  if ((ev.key == Key::F10 || ev.key == Key::F5) && ev.alt && !ev.ctrl && !ev.shift) {
-    // Maximise, restore: for a window that can change its size.
-    MaximiseWindow(TopLevelOf(ActiveWindow()), ev.key == Key::F10);
-    return true;
-  }
-  if (ev.key == Key::Escape && ev.alt) {
-    SwitchToNextEntry();
-    return true;
+  DesktopAction action = DesktopActionOf(ev);
+  switch (action) {
+    case DesktopAction::None:
+      return false;
+    case DesktopAction::NextWindow:
+      ActivateNext();
+      return true;
+    case DesktopAction::WindowList:
+      ToggleWindowListPopup();
+      return true;
+    case DesktopAction::Maximise:
+    case DesktopAction::Restore:
+      // For a window that can change its size.
+      MaximiseWindow(TopLevelOf(ActiveWindow()), action == DesktopAction::Maximise);
+      return true;
+    case DesktopAction::NextEntry:
+      SwitchToNextEntry();
+      return true;
+    case DesktopAction::Quit:
+      PostQuit();
+      return true;
   }
   return false;
 }
 
-bool Translate(const InputEvent& ev, QMSG& out) {
+// The window list is the way to send a session's program a key that the
+// desktop keeps: while the list is open over the session that had the
+// focus, such a key (F6, F12, Ctrl+Esc, Alt+Esc, Alt+F5, Alt+F10) puts the
+// list away and goes to the program. Opened from anywhere else, the list
+// leaves the keys to the desktop.
+bool KeyThroughWindowList(const InputEvent& ev, QMSG& out) {
+  DesktopAction action = DesktopActionOf(ev);
+  if (action == DesktopAction::None || action == DesktopAction::Quit) return false;
+  HWND origin = WindowListOrigin();
+  if (origin == NULLHANDLE || !TakesEveryKey(origin)) return false;
+  CloseWindowListPopup();
+  NoteKey(true);
+  return KeyMessageTo(origin, ev, out);
+}
+
+bool Translate(InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case InputEvent::Kind::Resize:
       LayOut();
@@ -249,7 +370,10 @@ bool Translate(const InputEvent& ev, QMSG& out) {
     case InputEvent::Kind::MouseRelease:
     case InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
+    case InputEvent::Kind::Paste:
+      return PasteMessage(ev, out);
     case InputEvent::Kind::Key:
+      if (WindowListPopup() != NULLHANDLE && KeyThroughWindowList(ev, out)) return true;
       if (DesktopKey(ev)) return false;
       // Keys would act on a window that the size notice hides.
       if (ActiveWindowHidden()) return false;
@@ -260,8 +384,15 @@ bool Translate(const InputEvent& ev, QMSG& out) {
 
 }  // namespace
 
+bool TakesEveryKey(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  if (w == nullptr || w->classAtom == kClassFrame) return false;
+  return LONGFROMMR(SendMsg(hwnd, WM_QUERYDLGCODE)) == 0;
+}
+
 bool NextInputMessage(QMSG& out) {
   auto& state = State();
+  if (state.fieldPasteAt < state.fieldPaste.size() && NextFieldPasteMessage(out)) return true;
   if (state.pending.empty()) {
     std::vector<InputEvent> events;
     CurrentDisplay().ReadInput(events);

@@ -1,6 +1,8 @@
 // Turns the display's input into messages: keys to the focus window as
-// WM_CHAR, mouse buttons and the wheel to the window under the pointer; F6 and resizes are the
-// window manager's own.
+// WM_CHAR, mouse buttons and the wheel to the window under the pointer,
+// pastes to the window that takes text; the desktop's keys (the window
+// list, F6, Ctrl+C outside a session) and resizes are the window
+// manager's own.
 #pragma once
 
 #include <string>
@@ -15,13 +17,28 @@ namespace platform::pm {
 // low word and the KC_ shift flags in its high word.
 inline constexpr ULONG kWheelMessage = 0x0f10;
 
+// The platform's own message for a paste to a window that takes every key
+// (a text session's): the bytes exactly as pasted are DispatchedKeyText(),
+// mp1's low word holds kPasteBegins on the first piece of a paste and
+// kPasteEnds on the last (a paste in one piece has both). A long paste
+// comes in several messages.
+inline constexpr ULONG kPasteMessage = 0x0f11;
+inline constexpr USHORT kPasteBegins = 1;
+inline constexpr USHORT kPasteEnds = 2;
+
+// True for a window that takes every key and characters of its own (a
+// text session's window): it answers WM_QUERYDLGCODE with no code at all.
+// The desktop's Ctrl+C is its program's there; a paste reaches it as it is.
+bool TakesEveryKey(HWND hwnd);
+
 // Reads what the display has ready and gives the next input message, or
 // false when there is none.
 bool NextInputMessage(QMSG& out);
 // The character bytes of the input message last returned.
 std::string TakeInputKeyText();
-// The bytes of the character whose WM_CHAR is being dispatched (empty for a
-// WM_CHAR that did not come from the display).
+// The bytes of the character whose WM_CHAR is being dispatched, or of the
+// paste of a kPasteMessage (empty for a message that did not come from the
+// display).
 const std::string& DispatchedKeyText();
 
 }  // namespace platform::pm

@@ -1,6 +1,7 @@
 // The window list's window: a frame titled "Window List" whose client
 // paints the entries (the chosen one highlighted, scrolled to stay in
-// sight) and a line of the keys it takes.
+// sight) and a line of the keys it takes; opened from a text session, the
+// line also tells that the desktop's keys go to its program.
 #include "pm/window_list_popup.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "pm/canvas.h"
 #include "pm/compositor.h"
+#include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
@@ -19,11 +21,20 @@ namespace {
 
 constexpr const char* kTitle = "Window List";
 constexpr const char* kKeys = "Enter switch  Del close  Esc";
+constexpr const char* kPassKeys = "  F-key: to program";
 
 HWND g_popup = NULLHANDLE;
 HWND g_client = NULLHANDLE;
 HSWITCH g_chosen = NULLHANDLE;
-int g_top = 0;  // the first entry in sight
+HWND g_origin = NULLHANDLE;  // the focus when the list opened
+int g_top = 0;               // the first entry in sight
+
+// The keys the list takes; opened from a session, the desktop's keys too.
+std::string KeyLine() {
+  std::string line = kKeys;
+  if (g_origin != NULLHANDLE && TakesEveryKey(g_origin)) line += kPassKeys;
+  return line;
+}
 
 int ChosenIndex(const std::vector<WindowListItem>& items) {
   for (size_t i = 0; i < items.size(); ++i)
@@ -46,7 +57,7 @@ void KeepChosenInSight(int chosen) {
 
 void Close() {
   HWND popup = g_popup;
-  g_popup = g_client = NULLHANDLE;
+  g_popup = g_client = g_origin = NULLHANDLE;
   if (popup != NULLHANDLE) DestroyWindow(popup);
 }
 
@@ -63,7 +74,7 @@ void Paint(Canvas& canvas) {
     if (i == chosen) canvas.FillRow(row, role);
     canvas.Text(1, row, EntryLabel(items[i]), role);
   }
-  canvas.Text(1, canvas.Height() - 1, kKeys, Role::Window);
+  canvas.Text(1, canvas.Height() - 1, KeyLine(), Role::Window);
 }
 
 void Choose(int step, bool toEnd = false) {
@@ -152,7 +163,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             Rect{0, 0, std::max(0, SHORT1FROMMP(mp2) - 2), std::max(0, SHORT2FROMMP(mp2) - 2)};
       return nullptr;
     case WM_DESTROY:
-      if (hwnd == g_popup) g_popup = g_client = NULLHANDLE;
+      if (hwnd == g_popup) g_popup = g_client = g_origin = NULLHANDLE;
       return nullptr;
     default:
       return w->classProc != nullptr ? w->classProc(hwnd, msg, mp1, mp2) : nullptr;
@@ -161,6 +172,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void Open() {
   HWND owner = ActiveWindow();
+  HWND origin = Focus();
   CreateWindowArgs frameArgs;
   frameArgs.classAtom = kClassFrame;
   frameArgs.proc = FrameProc;
@@ -186,6 +198,7 @@ void Open() {
   f->lastFocus = client;
   g_popup = frame;
   g_client = client;
+  g_origin = origin;
   std::vector<WindowListItem> items = WindowListShown();
   int active = ActiveEntryIndex(items);
   g_chosen = active >= 0 ? items[active].handle : NULLHANDLE;
@@ -204,6 +217,12 @@ void ToggleWindowListPopup() {
 }
 
 HWND WindowListPopup() { return FindWindow(g_popup) != nullptr ? g_popup : NULLHANDLE; }
+
+HWND WindowListOrigin() { return WindowListPopup() != NULLHANDLE ? g_origin : NULLHANDLE; }
+
+void CloseWindowListPopup() {
+  if (WindowListPopup() != NULLHANDLE) Close();
+}
 
 void SwitchToNextEntry() {
   std::vector<WindowListItem> items = WindowListShown();
@@ -224,7 +243,7 @@ void FitWindowListPopup(int cols, int desktopRows) {
   Window* f = FindWindow(g_popup);
   if (f == nullptr) return;
   std::vector<WindowListItem> items = WindowListShown();
-  int width = std::max(TextColumns(kTitle) + 4, TextColumns(kKeys) + 2);
+  int width = std::max(TextColumns(kTitle) + 4, TextColumns(KeyLine()) + 2);
   for (const WindowListItem& item : items)
     width = std::max(width, TextColumns(EntryLabel(item)) + 2);
   int cx = std::min(cols, width + 2);

@@ -1,12 +1,14 @@
 // The session window: a frame (the frame control paints its border and
 // title) with one client window that paints the emulator's cells and the
-// cursor, and turns WM_CHAR into the program's keys.
+// cursor, turns WM_CHAR into the program's keys and hands it pastes as
+// they were pasted.
 #include "sessions/session_window.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "display/display.h"
+#include "display/utf8.h"
 #include "pm/canvas.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
@@ -16,6 +18,7 @@
 #include "pm/window.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
+#include "sessions/program_input.h"
 #include "sessions/text_session.h"
 
 namespace platform::sessions {
@@ -146,7 +149,31 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
     size_t pos = 0;
     ch = pm::DecodeChar(text, pos);
   }
+  if (alt && !ctrl && ch >= 0x80) {
+    // Alt with a character beyond ASCII is an Escape and the character's
+    // UTF-8 bytes, as xterm sends it with metaSendsEscape. (libvterm 0.1.4
+    // writes the Escape and the code point's low byte instead: Alt+é came
+    // out as ESC E9, Alt+ф as ESC D, Alt+D.)
+    std::string bytes = "\x1b" + EncodeUtf8(ch);
+    terminal.SendBytes(bytes.data(), bytes.size());
+    return;
+  }
   terminal.SendChar(ch, shift, alt, ctrl);
+}
+
+// A paste, or a piece of one: its bytes exactly as they were pasted, between
+// the program's bracketed-paste markers when it asked for them. Written in
+// slices that the program's input can always take whole when it keeps up.
+void PasteToSession(HWND client, USHORT flags) {
+  TextSession* session = SessionOfClient(client);
+  if (session == nullptr) return;
+  TerminalEmulator& terminal = session->Terminal();
+  constexpr size_t kSlice = ProgramInput::kBound / 4;
+  if (flags & pm::kPasteBegins) terminal.BeginPaste();
+  const std::string& bytes = pm::DispatchedKeyText();
+  for (size_t at = 0; at < bytes.size(); at += kSlice)
+    terminal.SendBytes(bytes.data() + at, std::min(kSlice, bytes.size() - at));
+  if (flags & pm::kPasteEnds) terminal.EndPaste();
 }
 
 // The terminal's number of the button of a PM mouse message (1 left, 2
@@ -218,6 +245,9 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_CHAR:
       SendKeyToSession(hwnd, mp1, mp2);
+      return MRFROMSHORT(TRUE);
+    case pm::kPasteMessage:
+      PasteToSession(hwnd, SHORT1FROMMP(mp1));
       return MRFROMSHORT(TRUE);
     case WM_SETFOCUS:
       // Switched to: whatever its bell asked for has been seen.

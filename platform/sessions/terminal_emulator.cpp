@@ -228,4 +228,12 @@ void TerminalEmulator::SendKey(SessionKey key, int number, bool shift, bool alt,
   if (vtermKey != VTERM_KEY_NONE) vterm_keyboard_key(vt_, vtermKey, Modifiers(shift, alt, ctrl));
 }
 
+void TerminalEmulator::SendBytes(const char* bytes, size_t length) {
+  if (output_ && length > 0) output_(bytes, length);
+}
+
+void TerminalEmulator::BeginPaste() { vterm_keyboard_start_paste(vt_); }
+
+void TerminalEmulator::EndPaste() { vterm_keyboard_end_paste(vt_); }
+
 }  // namespace platform::sessions

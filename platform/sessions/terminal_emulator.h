@@ -97,6 +97,15 @@ class TerminalEmulator {
   int bells_ = 0;
   std::function<void(const char*, size_t)> output_;
   std::function<void()> change_;
+
+ public:
+  // Bytes for the program to read as they are: a paste's text, or a key
+  // written here rather than encoded by the emulation.
+  void SendBytes(const char* bytes, size_t length);
+  // A paste begins, ends: the program's bracketed-paste markers (ESC [ 200 ~
+  // and ESC [ 201 ~) when it asked for them (CSI ? 2004 h), else nothing.
+  void BeginPaste();
+  void EndPaste();
 };
 
 }  // namespace platform::sessions

@@ -2,12 +2,16 @@
 // UTF-8 or single-byte terminal and how the rest is cut into reads; the
 // rest is what the terminal sent. Checked on every input:
 //  - after the escape delay nothing waits any more;
-//  - every character is one printable character: valid UTF-8 in a UTF-8
-//    terminal, never a control character;
-//  - pasted events are plain characters, and clicks lie on the screen's
-//    cells (not negative);
-//  - the same bytes inside bracketed-paste markers give pasted characters
-//    and nothing else, unless they hold the end marker themselves.
+//  - every typed character is one printable character: valid UTF-8 in a
+//    UTF-8 terminal, never a control character;
+//  - clicks lie on the screen's cells (not negative);
+//  - pastes come in pieces of at most kPastePiece bytes, the first of a
+//    paste marked as its beginning and the last as its end, and nothing
+//    else comes between them; what an entry field takes of a paste (the
+//    dialog's rule) is printable characters only;
+//  - the same bytes inside bracketed-paste markers give a paste and nothing
+//    else, whose bytes are exactly those bytes, unless they hold the end
+//    marker themselves.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,12 +22,15 @@
 #include <vector>
 
 #include "display/terminal/key_reader.h"
+#include "pm/paste_rule.h"
 
 namespace {
 
+using platform::DecodeUtf8;
 using platform::InputEvent;
+using platform::IsPrintable;
 using platform::Key;
-using platform::terminal::DecodeUtf8;
+using platform::kPastePiece;
 using platform::terminal::KeyDecoder;
 
 [[noreturn]] void Fail(const char* what, std::string_view bytes) {
@@ -33,8 +40,7 @@ using platform::terminal::KeyDecoder;
   std::abort();
 }
 
-void CheckCharacter(const InputEvent& event, bool utf8, std::string_view bytes) {
-  const std::string& text = event.text;
+void CheckCharacter(const std::string& text, bool utf8, std::string_view bytes) {
   if (text.empty()) Fail("a character without text", bytes);
   unsigned char first = static_cast<unsigned char>(text[0]);
   if (first < 0x20 || first == 0x7f) Fail("a control character typed", bytes);
@@ -44,7 +50,7 @@ void CheckCharacter(const InputEvent& event, bool utf8, std::string_view bytes) 
   }
   char32_t ch = 0;
   if (DecodeUtf8(text, ch) != static_cast<int>(text.size())) Fail("not one UTF-8 character", bytes);
-  if (ch >= 0x80 && ch < 0xa0) Fail("a C1 control typed", bytes);
+  if (!IsPrintable(ch)) Fail("a control typed", bytes);
 }
 
 std::vector<InputEvent> Decode(std::string_view bytes, bool utf8, unsigned cut) {
@@ -58,7 +64,22 @@ std::vector<InputEvent> Decode(std::string_view bytes, bool utf8, unsigned cut) 
 }
 
 void Check(const std::vector<InputEvent>& events, bool utf8, std::string_view bytes) {
+  bool inPaste = false;
+  platform::pm::PasteRule rule;
   for (const InputEvent& event : events) {
+    if (event.paste) Fail("a pasted character from the decoder", bytes);
+    if (event.kind == InputEvent::Kind::Paste) {
+      if (event.pasteBegins == inPaste) Fail("a paste piece out of turn", bytes);
+      if (event.text.size() > kPastePiece) Fail("a paste piece too long", bytes);
+      if (event.utf8 != utf8) Fail("a paste in another encoding", bytes);
+      if (event.pasteBegins) rule.Begin();
+      std::string character;
+      for (size_t at = 0; rule.Next(event.text, at, event.utf8, character);)
+        CheckCharacter(character, utf8, bytes);
+      inPaste = !event.pasteEnds;
+      continue;
+    }
+    if (inPaste) Fail("an event inside a paste", bytes);
     bool mouse = event.kind == InputEvent::Kind::MouseClick ||
                  event.kind == InputEvent::Kind::MouseRelease ||
                  event.kind == InputEvent::Kind::MouseWheel;
@@ -68,10 +89,8 @@ void Check(const std::vector<InputEvent>& events, bool utf8, std::string_view by
       Fail("a mouse button that does not exist", bytes);
     if (event.kind == InputEvent::Kind::MouseWheel && event.wheel != -1 && event.wheel != 1)
       Fail("a wheel turned by no notch or many", bytes);
-    if (event.kind != InputEvent::Kind::Key) continue;
-    if (event.key == Key::Char) CheckCharacter(event, utf8, bytes);
-    if (event.paste && (event.key != Key::Char || event.alt || event.ctrl))
-      Fail("a pasted key that is not a plain character", bytes);
+    if (event.kind == InputEvent::Kind::Key && event.key == Key::Char)
+      CheckCharacter(event.text, utf8, bytes);
   }
 }
 
@@ -83,14 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned cut = data[0] & 0x0f;  // 0: one read
   std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  Check(Decode(bytes, utf8, cut), utf8, bytes);
+  std::vector<InputEvent> events = Decode(bytes, utf8, cut);
+  Check(events, utf8, bytes);
 
   if (bytes.find("\x1b[201~") != std::string_view::npos) return 0;
   std::string pasted = "\x1b[200~" + std::string(bytes) + "\x1b[201~";
-  std::vector<InputEvent> events = Decode(pasted, utf8, cut);
+  events = Decode(pasted, utf8, cut);
   Check(events, utf8, bytes);
+  std::string joined;
   for (const InputEvent& event : events) {
-    if (!event.paste) Fail("a bracketed paste gave something else than text", bytes);
+    if (event.kind != InputEvent::Kind::Paste)
+      Fail("a bracketed paste gave something else than a paste", bytes);
+    joined += event.text;
   }
+  if (events.empty() || !events.front().pasteBegins || !events.back().pasteEnds)
+    Fail("a bracketed paste that is not one paste", bytes);
+  if (joined != bytes) Fail("the pasted bytes are not those that were pasted", bytes);
   return 0;
 }

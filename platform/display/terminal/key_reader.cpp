@@ -7,6 +7,7 @@
 // a press, m for a release) and the older X10 form (ESC [ M b x y).
 #include "display/terminal/key_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -36,13 +37,6 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 unsigned char At(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
-bool IsPrintable(char32_t ch) {
-  if (ch < 0x20 || ch == kDelete) return false;
-  if (ch >= 0x80 && ch < 0xa0) return false;  // C1 controls
-  if (ch >= 0xd800 && ch < 0xe000) return false;
-  return ch <= 0x10ffff;
-}
-
 bool IsStringIntroducer(unsigned char ch) {
   return ch == ']' || ch == 'P' || ch == '_' || ch == '^' || ch == 'X';
 }
@@ -58,13 +52,12 @@ void AppendKey(std::vector<InputEvent>& out, Key key, bool alt = false, bool shi
   out.push_back(event);
 }
 
-void AppendChar(std::vector<InputEvent>& out, std::string_view text, bool alt, bool paste) {
+void AppendChar(std::vector<InputEvent>& out, std::string_view text, bool alt) {
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key = Key::Char;
   event.text = std::string(text);
   event.alt = alt;
-  event.paste = paste;
   out.push_back(event);
 }
 
@@ -230,65 +223,6 @@ void KeyDecoder::DecodeSgrMouse(std::string_view body, std::vector<InputEvent>& 
   DecodeMouse(buttons, x, y, body.back() == 'm', out);
 }
 
-namespace {}  // namespace
-
-int DecodeUtf8(std::string_view bytes, char32_t& ch) {
-  unsigned char first = At(bytes, 0);
-  int length;
-  char32_t value;
-  if (first < 0x80) {
-    ch = first;
-    return 1;
-  } else if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-    value = first & 0x1f;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-    value = first & 0x0f;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-    value = first & 0x07;
-  } else {
-    return 0;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (static_cast<size_t>(i) >= bytes.size()) return -1;
-    unsigned char next = At(bytes, static_cast<size_t>(i));
-    if ((next & 0xc0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3f);
-    // Overlong forms, surrogates and values past U+10FFFF are refused as
-    // soon as the second byte shows them.
-    if (i == 1) {
-      if (length == 3 && value < 0x20) return 0;
-      if (length == 3 && value >= 0x360 && value < 0x380) return 0;
-      if (length == 4 && (value < 0x10 || value > 0x10f)) return 0;
-    }
-  }
-  ch = value;
-  return length;
-}
-
-std::string EncodeUtf8(char32_t ch) {
-  std::string bytes;
-  if (ch < 0x80) {
-    bytes += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    bytes += static_cast<char>(0xc0 | (ch >> 6));
-    bytes += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    if (ch >= 0xd800 && ch < 0xe000) return {};
-    bytes += static_cast<char>(0xe0 | (ch >> 12));
-    bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    bytes += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch <= 0x10ffff) {
-    bytes += static_cast<char>(0xf0 | (ch >> 18));
-    bytes += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-    bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    bytes += static_cast<char>(0x80 | (ch & 0x3f));
-  }
-  return bytes;
-}
-
 void KeyDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
   std::string data = std::move(held_);
   held_.clear();
@@ -304,16 +238,21 @@ void KeyDecoder::Flush(std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::Run(std::string_view bytes, bool burst, bool final, std::vector<InputEvent>& out) {
+  piece_ = kNoPiece;
   size_t at = 0;
   while (at < bytes.size()) {
     size_t used = DecodeAt(bytes, at, burst, final, out);
     if (used == 0) {
       held_.assign(bytes.substr(at));
       heldInBurst_ = burst;
-      return;
+      break;
     }
     at += used;
   }
+  // The text of a read taken as a paste is a paste of its own; a bracketed
+  // paste goes on until its end marker comes.
+  if (mode_ != Mode::Paste) EndPaste(out);
+  piece_ = kNoPiece;
 }
 
 size_t KeyDecoder::DecodeAt(std::string_view bytes, size_t at, bool burst, bool final,
@@ -333,39 +272,114 @@ size_t KeyDecoder::DecodeAt(std::string_view bytes, size_t at, bool burst, bool 
 // One character at `at`: typed as a key, or as text of a paste.
 size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, bool alt, bool final,
                               std::vector<InputEvent>& out) {
+  if (asPaste) {
+    size_t length = PastedLength(bytes, at, final);
+    if (length > 0) AppendPasted(bytes.substr(at, length), out);
+    return length;
+  }
   unsigned char first = At(bytes, at);
   if (first < 0x20 || first == kDelete) {
-    Key key = ControlKey(first);
-    if (!asPaste) {
-      if (key != Key::None) {
-        AppendKey(out, key, alt);
-      } else if ((first >= 0x01 && first <= 0x1a) || (first >= 0x1c && first <= 0x1f)) {
-        // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
-        char letter = static_cast<char>(first >= 0x1c ? first + 0x40 : first + 0x60);
-        AppendChar(out, std::string_view(&letter, 1), alt, false);
-        out.back().ctrl = true;
-      }
-      return 1;
-    }
-    if (key == Key::Tab || key == Key::Enter) {
-      AppendChar(out, " ", false, true);
-      // A CR LF line break is one space.
-      if (first == '\r' && at + 1 < bytes.size() && At(bytes, at + 1) == '\n') return 2;
+    if (Key key = ControlKey(first); key != Key::None) {
+      AppendKey(out, key, alt);
+    } else if (first == 0x00) {
+      // Ctrl+Space (and Ctrl+@) arrives as NUL.
+      AppendChar(out, " ", alt);
+      out.back().ctrl = true;
+    } else if (first != kEscape) {
+      // Ctrl with a letter (or with \ ] ^ _) arrives as a control character.
+      char letter = static_cast<char>(first >= 0x1c ? first + 0x40 : first + 0x60);
+      AppendChar(out, std::string_view(&letter, 1), alt);
+      out.back().ctrl = true;
     }
     return 1;
   }
   if (!utf8_) {
     // A single-byte code page: its C1 range holds no characters.
     if (first >= 0x80 && first < 0xa0) return 1;
-    AppendChar(out, bytes.substr(at, 1), alt, asPaste);
+    AppendChar(out, bytes.substr(at, 1), alt);
     return 1;
   }
   char32_t ch = 0;
   int length = DecodeUtf8(bytes.substr(at), ch);
   if (length < 0) return final ? 1 : 0;  // the rest of it may come
   if (length == 0) return 1;             // not UTF-8: only this byte goes
-  if (IsPrintable(ch)) AppendChar(out, bytes.substr(at, static_cast<size_t>(length)), alt, asPaste);
+  if (IsPrintable(ch)) AppendChar(out, bytes.substr(at, static_cast<size_t>(length)), alt);
   return static_cast<size_t>(length);
+}
+
+// The bytes of the pasted character at `at`: a whole UTF-8 character, else
+// one byte (a control, a byte of no character, a character of a code
+// page); 0 for a UTF-8 character cut off by the end of a read after which
+// more may come.
+size_t KeyDecoder::PastedLength(std::string_view bytes, size_t at, bool final) const {
+  if (!utf8_) return 1;
+  char32_t ch = 0;
+  int length = DecodeUtf8(bytes.substr(at), ch);
+  if (length < 0) return final ? bytes.size() - at : 0;
+  return length == 0 ? 1 : static_cast<size_t>(length);
+}
+
+// A paste begins: its first piece, empty so far.
+void KeyDecoder::StartPaste(std::vector<InputEvent>& out) {
+  EndPaste(out);  // the text of a read taken as a paste before the markers
+  InputEvent piece;
+  piece.kind = InputEvent::Kind::Paste;
+  piece.pasteBegins = true;
+  piece.utf8 = utf8_;
+  out.push_back(std::move(piece));
+  pasting_ = true;
+  piece_ = out.size() - 1;
+}
+
+// Bytes of a paste, whole characters: added to the paste's last piece while
+// that is the last event and has room, else to a new piece. In a read taken
+// as a paste, a key between its texts ends the paste before it.
+void KeyDecoder::AppendPasted(std::string_view bytes, std::vector<InputEvent>& out) {
+  if (pasting_ && piece_ != kNoPiece && piece_ + 1 != out.size()) EndPaste(out);
+  while (!bytes.empty()) {
+    bool last = piece_ != kNoPiece && piece_ + 1 == out.size();
+    size_t take = FittingLength(bytes, last ? kPastePiece - out.back().text.size() : 0);
+    if (take == 0) {
+      InputEvent piece;
+      piece.kind = InputEvent::Kind::Paste;
+      piece.pasteBegins = !pasting_;
+      piece.utf8 = utf8_;
+      out.push_back(std::move(piece));
+      pasting_ = true;
+      piece_ = out.size() - 1;
+      continue;
+    }
+    out.back().text.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+  }
+}
+
+// How many of `bytes` fit into `room` without cutting a character in two.
+size_t KeyDecoder::FittingLength(std::string_view bytes, size_t room) const {
+  if (bytes.size() <= room) return bytes.size();
+  if (!utf8_) return room;
+  // Back to the start of the character that would be cut (a character
+  // takes at most 4 bytes); bytes that are no UTF-8 may be cut anywhere.
+  size_t cut = room;
+  while (cut > 0 && room - cut < 3 && (At(bytes, cut) & 0xc0) == 0x80) --cut;
+  return (At(bytes, cut) & 0xc0) != 0x80 ? cut : room;
+}
+
+// The paste ends: its last piece says so (an empty one when the last with
+// bytes went out with an earlier read).
+void KeyDecoder::EndPaste(std::vector<InputEvent>& out) {
+  if (!pasting_) return;
+  pasting_ = false;
+  if (piece_ != kNoPiece && piece_ < out.size()) {
+    out[piece_].pasteEnds = true;
+  } else {
+    InputEvent piece;
+    piece.kind = InputEvent::Kind::Paste;
+    piece.pasteEnds = true;
+    piece.utf8 = utf8_;
+    out.push_back(std::move(piece));
+  }
+  piece_ = kNoPiece;
 }
 
 void KeyDecoder::AppendSequenceKey(char introducer, std::string_view body,
@@ -378,7 +392,7 @@ void KeyDecoder::AppendSequenceKey(char introducer, std::string_view body,
     if (!utf8_ && decoded.ch >= 0x80) return;
     std::string text = EncodeUtf8(decoded.ch);
     if (text.empty()) return;
-    AppendChar(out, text, decoded.alt, false);
+    AppendChar(out, text, decoded.alt);
     out.back().shift = decoded.shift;
     out.back().ctrl = decoded.ctrl;
     return;
@@ -406,7 +420,11 @@ size_t KeyDecoder::DecodeEscape(std::string_view bytes, size_t at, bool burst, b
     stringEscape_ = false;
     return 2;
   }
-  if (burst) return 1;  // inside a paste an Escape is no Alt
+  if (burst) {
+    // Inside a paste an Escape is no Alt: it is pasted as it is.
+    AppendPasted(bytes.substr(at, 1), out);
+    return 1;
+  }
   if (next == kEscape) return DecodeAltEscape(bytes, at, final, out);
   size_t used = DecodeText(bytes, at + 1, false, true, final, out);
   return used == 0 ? 0 : 1 + used;
@@ -459,7 +477,7 @@ size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
   size_t start = at + 2;
   if (start >= bytes.size()) {
     if (!final) return 0;
-    AppendChar(out, "[", true, false);  // Alt+[ typed alone
+    AppendChar(out, "[", true);  // Alt+[ typed alone
     return 2;
   }
   if (At(bytes, start) == 'M') {
@@ -494,23 +512,44 @@ size_t KeyDecoder::DecodeCsi(std::string_view bytes, size_t at, bool final,
     DecodeSgrMouse(body, out);
   } else if (body == kPasteStart) {
     mode_ = Mode::Paste;
+    StartPaste(out);
   } else {
     AppendSequenceKey('[', body, out);
   }
   return end + 1 - at;
 }
 
+// Inside the paste markers: every byte up to the end marker is pasted as it
+// is, in runs up to the next Escape; a character cut off by the end of the
+// read waits for its rest.
 size_t KeyDecoder::DecodePaste(std::string_view bytes, size_t at, bool final,
                                std::vector<InputEvent>& out) {
-  if (At(bytes, at) != kEscape) return DecodeText(bytes, at, true, false, final, out);
-  std::string_view rest = bytes.substr(at, kPasteEnd.size());
-  if (rest == kPasteEnd) {
-    mode_ = Mode::Keys;
-    return kPasteEnd.size();
+  if (At(bytes, at) == kEscape) {
+    std::string_view rest = bytes.substr(at, kPasteEnd.size());
+    if (rest == kPasteEnd) {
+      mode_ = Mode::Keys;
+      EndPaste(out);
+      return kPasteEnd.size();
+    }
+    if (!final && rest.size() < kPasteEnd.size() && kPasteEnd.substr(0, rest.size()) == rest)
+      return 0;  // perhaps the end marker, cut off
+    AppendPasted(bytes.substr(at, 1), out);
+    return 1;
   }
-  if (!final && rest.size() < kPasteEnd.size() && kPasteEnd.substr(0, rest.size()) == rest)
-    return 0;  // perhaps the end marker, cut off
-  return 1;    // an Escape inside the paste is dropped
+  size_t end = std::min(bytes.find(static_cast<char>(kEscape), at), bytes.size());
+  if (end == bytes.size() && !final && utf8_) {
+    // The last character may be cut off: it waits for the rest.
+    for (size_t start = end; start > at && end - start < 4;) {
+      --start;
+      if ((At(bytes, start) & 0xc0) == 0x80) continue;
+      char32_t ch = 0;
+      if (DecodeUtf8(bytes.substr(start), ch) < 0) end = start;
+      break;
+    }
+  }
+  if (end == at) return 0;
+  AppendPasted(bytes.substr(at, end - at), out);
+  return end - at;
 }
 
 // The body of an OSC, DCS, APC, PM or SOS string, up to its terminator:

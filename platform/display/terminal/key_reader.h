@@ -3,14 +3,17 @@
 // prefix, presses and releases of the mouse's three buttons, its wheel,
 // and pastes.
 //
-// A paste arrives as text only: between the bracketed-paste markers
-// (ESC [ 200 ~ ... ESC [ 201 ~), and in a terminal without them in a read
-// that holds more text than a person types at once, no byte acts as a key.
-// Tab and line breaks become spaces, other control characters and the
-// Escapes of sequences inside the paste are dropped. Terminal strings (OSC,
-// DCS, APC, PM, SOS) are consumed whole and never typed. Bytes that are not
-// valid UTF-8 in a UTF-8 terminal are dropped one by one; what follows them
-// is read as usual.
+// A paste arrives as Paste events that hold its bytes exactly as the
+// terminal sent them, and no byte of it acts as a key: what lies between
+// the bracketed-paste markers (ESC [ 200 ~ ... ESC [ 201 ~), and in a
+// terminal without them the text of a read that holds more text than a
+// person types at once (the keys in such a read, arrows say, stay keys).
+// What a window makes of a paste is the window manager's affair (the
+// dialog's fields flatten it, a text session takes it as it is). A piece
+// holds whole characters, at most kPastePiece bytes.
+// Terminal strings (OSC, DCS, APC, PM, SOS) are consumed whole and never
+// typed. Typed bytes that are not valid UTF-8 in a UTF-8 terminal are
+// dropped one by one; what follows them is read as usual.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "display/input_event.h"
+#include "display/utf8.h"
 
 namespace platform::terminal {
 
@@ -52,6 +56,11 @@ class KeyDecoder {
   size_t DecodeText(std::string_view bytes, size_t at, bool asPaste, bool alt, bool final,
                     std::vector<InputEvent>& out);
   size_t DecodePaste(std::string_view bytes, size_t at, bool final, std::vector<InputEvent>& out);
+  size_t PastedLength(std::string_view bytes, size_t at, bool final) const;
+  void StartPaste(std::vector<InputEvent>& out);
+  void AppendPasted(std::string_view bytes, std::vector<InputEvent>& out);
+  size_t FittingLength(std::string_view bytes, size_t room) const;
+  void EndPaste(std::vector<InputEvent>& out);
   size_t SkipTerminalString(std::string_view bytes, size_t at, bool burst, bool final,
                             std::vector<InputEvent>& out);
   void Run(std::string_view bytes, bool burst, bool final, std::vector<InputEvent>& out);
@@ -63,15 +72,11 @@ class KeyDecoder {
   std::string held_;           // an unfinished sequence or character
   bool heldInBurst_ = false;   // ... out of a read that was a paste
   int pressed_ = 0;            // the mouse button held down, 0 for none
+  bool pasting_ = false;       // a paste has begun and not yet ended
+  // The index in the events of this call of the paste's last piece, or
+  // kNoPiece: a piece takes more bytes only while it is the last event.
+  static constexpr size_t kNoPiece = static_cast<size_t>(-1);
+  size_t piece_ = kNoPiece;
 };
-
-// The UTF-8 bytes of a code point; empty for a surrogate or a value past
-// U+10FFFF.
-std::string EncodeUtf8(char32_t ch);
-
-// The length of the valid UTF-8 character at the start of `bytes` and its
-// code point: 0 when the first byte does not start a valid character, -1
-// when `bytes` ends before the character does (it may still be valid).
-int DecodeUtf8(std::string_view bytes, char32_t& ch);
 
 }  // namespace platform::terminal

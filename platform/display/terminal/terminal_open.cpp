@@ -1,8 +1,10 @@
 // Terminal start-up and tear-down. The dialog reads keys one at a time
-// (cbreak: Ctrl+C still interrupts), without echo, without XON/XOFF flow
-// control (Ctrl+S and Ctrl+Q are ordinary keys and never freeze the
-// screen), with mouse presses reported and pastes bracketed where the
-// terminal knows how. The keys are read and decoded by the driver itself,
+// (cbreak), without echo, without signal keys (Ctrl+C, Ctrl+Z and the
+// quit key Ctrl+backslash are keys like any other: a text session's
+// program gets them, and the desktop ends the launcher on Ctrl+C), without XON/XOFF flow control
+// (Ctrl+S and Ctrl+Q are ordinary keys and never freeze the screen), with
+// mouse presses reported and pastes bracketed where the terminal knows
+// how. The keys are read and decoded by the driver itself,
 // not by the terminal library, so the keypad stays in its normal mode.
 #include "display/terminal/terminal_open.h"
 
@@ -163,13 +165,15 @@ void WriteAll(int fd, const char* bytes) {
   }
 }
 
-// Flow control off: the modes the terminal library set, less IXON/IXOFF,
-// kept as the library's own and as the dialog's, to be set again after a
-// suspend.
-bool TurnOffFlowControl(TerminalConnection& connection) {
+// Flow control and signal keys off: the modes the terminal library set
+// (its cbreak() turns ISIG on), less IXON/IXOFF and ISIG, kept as the
+// library's own and as the dialog's, to be set again after a suspend.
+// Signals sent from outside (kill -INT, -TERM, -TSTP) still act.
+bool TurnOffFlowControlAndSignalKeys(TerminalConnection& connection) {
   termios modes = {};
   if (tcgetattr(connection.inFd, &modes) != 0) return false;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   if (tcsetattr(connection.inFd, TCSANOW, &modes) != 0) return false;
   def_prog_mode();
   connection.dialog = modes;
@@ -186,7 +190,7 @@ bool SetModes(TerminalConnection& connection, std::string& error) {
   connection.mouse = mousemask(kMouseEvents, nullptr) != 0;
   mouseinterval(0);  // report a press at once, not after waiting for a click
   curs_set(0);
-  if (!TurnOffFlowControl(connection)) {
+  if (!TurnOffFlowControlAndSignalKeys(connection)) {
     error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
     return false;
   }

@@ -1,6 +1,8 @@
 // Key decoding of the terminal driver: what the user types must arrive as
 // the key they meant, nothing the terminal sends may be typed as stray
-// characters, and nothing pasted may act as a key.
+// characters, nothing pasted may act as a key, and a paste arrives as the
+// bytes that were pasted (which an entry field then takes by the dialog's
+// rule).
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "display/terminal/key_reader.h"
+#include "pm/paste_rule.h"
 
 namespace platform::terminal {
 namespace {
@@ -82,6 +85,8 @@ std::string Describe(const InputEvent& event) {
     case InputEvent::Kind::MouseRelease:
     case InputEvent::Kind::MouseWheel:
       return modifiers + MouseName(event);
+    case InputEvent::Kind::Paste:
+      return "Paste";
     case InputEvent::Kind::Key:
       break;
   }
@@ -90,8 +95,14 @@ std::string Describe(const InputEvent& event) {
   return text;
 }
 
-// Feeds each string as one read, then lets the escape delay run out.
-std::vector<std::string> Decode(const std::vector<std::string>& reads, bool utf8 = true) {
+// How a paste is shown: the bytes that the decoder gives, or the text that
+// an entry field gets of them by the dialog's rule.
+enum class Pastes { AsPasted, IntoAField };
+
+// Feeds each string as one read, then lets the escape delay run out. The
+// pieces of one paste are shown together, as "Paste(...)".
+std::vector<std::string> Decode(const std::vector<std::string>& reads, bool utf8 = true,
+                                Pastes pastes = Pastes::IntoAField) {
   KeyDecoder decoder(utf8);
   std::vector<InputEvent> events;
   for (const std::string& bytes : reads) decoder.Feed(bytes, events);
@@ -99,18 +110,33 @@ std::vector<std::string> Decode(const std::vector<std::string>& reads, bool utf8
   EXPECT_FALSE(decoder.Pending()) << "input left waiting after the delay";
   std::vector<std::string> described;
   std::string pasted;
+  bool inPaste = false;
+  pm::PasteRule rule;
   for (const InputEvent& event : events) {
-    // Pasted characters are shown together, as the text they make.
-    if (event.paste && event.key == Key::Char && !event.alt) {
-      pasted += event.text;
+    EXPECT_FALSE(event.paste) << "the decoder types no pasted characters";
+    if (event.kind != InputEvent::Kind::Paste) {
+      EXPECT_FALSE(inPaste) << Describe(event) << " inside a paste";
+      described.push_back(Describe(event));
       continue;
     }
-    if (!pasted.empty()) described.push_back("Paste(" + pasted + ")");
-    pasted.clear();
-    EXPECT_FALSE(event.paste) << "a pasted event that is not a plain character";
-    described.push_back(Describe(event));
+    EXPECT_EQ(event.pasteBegins, !inPaste) << "the first piece begins a paste, and only it";
+    EXPECT_LE(event.text.size(), kPastePiece);
+    EXPECT_EQ(event.utf8, utf8);
+    if (!inPaste) rule.Begin();
+    inPaste = true;
+    if (pastes == Pastes::AsPasted) {
+      pasted += event.text;
+    } else {
+      std::string character;
+      for (size_t at = 0; rule.Next(event.text, at, event.utf8, character);) pasted += character;
+    }
+    if (event.pasteEnds) {
+      described.push_back("Paste(" + pasted + ")");
+      pasted.clear();
+      inPaste = false;
+    }
   }
-  if (!pasted.empty()) described.push_back("Paste(" + pasted + ")");
+  EXPECT_FALSE(inPaste) << "a paste that never ended";
   return described;
 }
 
@@ -184,6 +210,10 @@ const KeyCase kKeyCases[] = {
     {"alt_letter", {"\033c", "\033E"}, {"Alt+Char(c)", "Alt+Char(E)"}},
     {"alt_then_plain", {"\033rr"}, {"Alt+Char(r)", "Char(r)"}},
     {"alt_utf8_letter", {"\033\xc3\xa9"}, {"Alt+Char(\xc3\xa9)"}},
+    {"alt_with_every_length_of_utf8",
+     {"\033\xd1\x84", "\033\xe2\x82\xac", "\033\xf0\x9f\x98\x80"},
+     {"Alt+Char(\xd1\x84)", "Alt+Char(\xe2\x82\xac)", "Alt+Char(\xf0\x9f\x98\x80)"}},
+    {"alt_utf8_split_over_reads", {"\033\xd1", "\x84"}, {"Alt+Char(\xd1\x84)"}},
     {"escape_twice_is_alt_escape", {"\033\033"}, {"Alt+Escape"}},
     {"escape_twice_over_two_reads", {"\033\033", "[A"}, {"Alt+Up"}},
     {"escape_twice_apart", {"\033", "\033"}, {"Alt+Escape"}},
@@ -203,7 +233,9 @@ const KeyCase kKeyCases[] = {
     {"alt_bracket_alone", {"\033["}, {"Alt+Char([)"}},
     {"alt_o_alone", {"\033O"}, {"Alt+Char(O)"}},
     {"alt_close_bracket_alone", {"\033]"}, {"Alt+Char(])"}},
-    {"control_characters_without_a_key_dropped", {std::string("\x00", 1), "k"}, {"Char(k)"}},
+    {"ctrl_space_is_nul",
+     {std::string("\x00", 1), "k", std::string("\033\x00", 2)},
+     {"Ctrl+Char( )", "Char(k)", "Ctrl+Alt+Char( )"}},
     {"control_letters_are_ctrl_keys",
      {"\x01", "\x03", "\x1a", "\x1c", "\x1f", "\033\x04"},
      {"Ctrl+Char(a)", "Ctrl+Char(c)", "Ctrl+Char(z)", "Ctrl+Char(\\)", "Ctrl+Char(_)",
@@ -294,6 +326,7 @@ const KeyCase kPasteCases[] = {
       "Tab",         "Up",          "Up",          "Up"}},
 };
 
+// What an entry field gets: the dialog's rule on what the decoder gives.
 class PasteDecoding : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PasteDecoding, NothingPastedActsAsAKey) {
@@ -304,6 +337,156 @@ INSTANTIATE_TEST_SUITE_P(Terminal, PasteDecoding, ::testing::ValuesIn(kPasteCase
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// What a text session gets: the bytes exactly as they were pasted.
+const KeyCase kPastedBytesCases[] = {
+    {"bracketed_every_byte_kept",
+     {"\033[200~echo one\r\necho two\t\x03\x7f\033[A\033r\033]0;t\a\033[201~"},
+     {"Paste(echo one\r\necho two\t\x03\x7f\033[A\033r\033]0;t\a)"}},
+    {"bracketed_nul_kept",
+     {std::string("\033[200~a\x00z\033[201~", 15)},
+     {std::string("Paste(a\x00z)", 10)}},
+    {"bracketed_invalid_utf8_kept",
+     {"\033[200~A\xff\xc0\xaf"
+      "B\033[201~"},
+     {"Paste(A\xff\xc0\xaf"
+      "B)"}},
+    {"bracketed_character_split_over_reads",
+     {"\033[200~a\xd1",
+      "\x84"
+      "b\033[201~"},
+     {"Paste(a\xd1\x84"
+      "b)"}},
+    {"bracketed_end_marker_split_over_reads",
+     {"\033[200~ab", "\033[2", "01~c"},
+     {"Paste(ab)", "Char(c)"}},
+    {"bracketed_start_marker_inside_is_text",
+     {"\033[200~x\033[200~y\033[201~"},
+     {"Paste(x\033[200~y)"}},
+    {"bracketed_almost_an_end_marker_is_text",
+     {"\033[200~a\033[201b\033[20\033[201~"},
+     {"Paste(a\033[201b\033[20)"}},
+    {"bracketed_empty", {"\033[200~\033[201~x"}, {"Paste()", "Char(x)"}},
+    {"two_pastes_in_one_read",
+     {"\033[200~one\033[201~\033[200~two\033[201~"},
+     {"Paste(one)", "Paste(two)"}},
+    {"unbracketed_burst_every_byte_kept",
+     {"echo one\recho two\r\t\x03"},
+     {"Paste(echo one\recho two\r\t\x03)"}},
+    // Keys in a read taken as a paste stay keys; the text on either side
+    // of one is a paste of its own.
+    {"unbracketed_burst_split_by_a_key",
+     {"abcdefghij\033[Dklm"},
+     {"Paste(abcdefghij)", "Left", "Paste(klm)"}},
+    {"unbracketed_burst_keeps_a_lone_escape", {"abcdefghij\033xyz"}, {"Paste(abcdefghij\033xyz)"}},
+    {"unbracketed_burst_then_bracketed",
+     {"abcdefghij\033[200~k\tl\033[201~"},
+     {"Paste(abcdefghij)", "Paste(k\tl)"}},
+};
+
+class PastedBytes : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(PastedBytes, AreThoseThatWerePasted) {
+  EXPECT_EQ(Decode(GetParam().reads, true, Pastes::AsPasted), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, PastedBytes, ::testing::ValuesIn(kPastedBytesCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A long paste comes in pieces of at most kPastePiece bytes, each of whole
+// characters, that together are the paste; the first begins it, the last
+// ends it.
+TEST(TerminalKeys, ALongPasteComesInPiecesOfWholeCharacters) {
+  std::string text = "x";
+  while (text.size() < 3 * kPastePiece) text += "\xd1\x84\xe2\x82\xac";
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\033[200~" + text + "\033[201~", events);
+  ASSERT_GE(events.size(), 4u);
+  std::string joined;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& piece = events[i];
+    ASSERT_EQ(piece.kind, InputEvent::Kind::Paste);
+    EXPECT_EQ(piece.pasteBegins, i == 0);
+    EXPECT_EQ(piece.pasteEnds, i + 1 == events.size());
+    EXPECT_LE(piece.text.size(), kPastePiece);
+    for (size_t at = 0; at < piece.text.size();) {
+      char32_t ch = 0;
+      int length = DecodeUtf8(std::string_view(piece.text).substr(at), ch);
+      ASSERT_GT(length, 0) << "piece " << i << " cuts a character at " << at;
+      at += static_cast<size_t>(length);
+    }
+    joined += piece.text;
+  }
+  EXPECT_EQ(joined, text);
+}
+
+// The dialog's rule for a paste into an entry field, on its own.
+struct RuleCase {
+  const char* name;
+  std::vector<std::string> pieces;  // of one paste
+  bool utf8;
+  std::string field;  // what the field gets
+};
+
+TEST(PasteRule, TypesOnlyPrintableCharactersAndSpacesForBreaks) {
+  const RuleCase cases[] = {
+      {"tab_and_breaks", {"a\tb\r\nc\nd\re"}, true, "a b c d e"},
+      {"crlf_across_two_pieces", {"a\r", "\nb"}, true, "a b"},
+      {"two_crs_two_spaces", {"a\r\rb"}, true, "a  b"},
+      {"controls_and_escapes_dropped",
+       {std::string("\x01\x7f\x00\033[Ax\xc2\x9b", 10)},
+       true,
+       "[Ax"},
+      {"invalid_utf8_dropped",
+       {"A\xff\xed\xa0\x80\xc0\xaf"
+        "B\xe2\x82"},
+       true,
+       "AB"},
+      {"every_length_of_utf8",
+       {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+       true,
+       "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"code_page_keeps_its_characters", {"\xe9\x85\xff\t"}, false, "\xe9\xff "},
+  };
+  for (const RuleCase& c : cases) {
+    pm::PasteRule rule;
+    rule.Begin();
+    std::string field, character;
+    for (const std::string& piece : c.pieces)
+      for (size_t at = 0; rule.Next(piece, at, c.utf8, character);) field += character;
+    EXPECT_EQ(field, c.field) << c.name;
+  }
+}
+
+// Any bytes at all: the rule gives one printable character at a time.
+TEST(PasteRule, GivesOnlyWholePrintableCharacters) {
+  uint32_t seed = 12345;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes += static_cast<char>(seed >> 24);
+  }
+  for (bool utf8 : {true, false}) {
+    pm::PasteRule rule;
+    std::string character;
+    size_t at = 0, count = 0;
+    while (rule.Next(bytes, at, utf8, character)) {
+      ++count;
+      char32_t ch = static_cast<unsigned char>(character[0]);
+      if (utf8) {
+        ASSERT_EQ(DecodeUtf8(character, ch), static_cast<int>(character.size())) << count;
+      } else {
+        ASSERT_EQ(character.size(), 1u);
+      }
+      ASSERT_TRUE(IsPrintable(ch)) << "U+" << std::hex << static_cast<uint32_t>(ch);
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_GT(count, 0u);
+  }
+}
 
 TEST(TerminalKeys, ASingleByteCodePageTakesEveryByteButItsControls) {
   EXPECT_EQ(Decode({"\xe9\x85\x9b\xff"}, false),

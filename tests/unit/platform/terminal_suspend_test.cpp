@@ -82,8 +82,9 @@ void Mark(const char* marker) {
   (void)!write(STDOUT_FILENO, marker, std::char_traits<char>::length(marker));
 }
 
+// Cbreak, no echo, no signal keys, no flow control.
 bool IsDialogModes(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO)) == 0 && (modes.c_iflag & (IXON | IXOFF)) == 0;
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (modes.c_iflag & (IXON | IXOFF)) == 0;
 }
 
 void PutText(Screen& screen, int x, int y, const char* text) {

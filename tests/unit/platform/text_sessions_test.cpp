@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/terminal/key_reader.h"
 #include "headless_session.h"
 #include "host/drives.h"
 #include "launcher.h"
@@ -181,6 +182,24 @@ class TextSessions : public testing::Test {
     event.text = text;
     event.ctrl = ctrl;
     platform::CurrentHeadlessDisplay()->Inject(event);
+  }
+
+  // What the real terminal would send, in one read, decoded as the
+  // terminal driver decodes it (a UTF-8 terminal).
+  static void TerminalSends(const std::string& bytes) {
+    platform::terminal::KeyDecoder decoder;
+    std::vector<platform::InputEvent> events;
+    decoder.Feed(bytes, events);
+    decoder.Flush(events);
+    for (platform::InputEvent& event : events)
+      platform::CurrentHeadlessDisplay()->Inject(std::move(event));
+  }
+
+  // The probe's report, once it has read a "q" (typed here).
+  std::string KeysTheProbeRead() {
+    Key(platform::Key::Char, "q");
+    if (!PumpUntil([&] { return fs::exists(report_); })) return "(no report)";
+    return ParseReport(report_).keys;
   }
 
   headless::Session session_;
@@ -464,6 +483,187 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyBytes{"F11", platform::Key::F11, false, false, false, "1b5b32337e"},
                     KeyBytes{"ShiftF12", platform::Key::F12, true, false, false, "1b5b32343b327e"}),
     [](const testing::TestParamInfo<KeyBytes>& info) { return info.param.name; });
+
+// The terminal's bytes for keys that the emulation alone would get wrong
+// or that the terminal itself would have turned into signals: Alt with a
+// character beyond ASCII is Escape and its UTF-8 bytes, Ctrl+Space is NUL,
+// Ctrl+C, Ctrl+Z and Ctrl+backslash reach the program as their bytes (its
+// own terminal makes signals of them).
+struct TerminalBytes {
+  const char* name;
+  std::string sent;  // by the real terminal
+  const char* hex;   // what the program reads
+};
+
+class KeysFromTheTerminal : public TextSessions,
+                            public testing::WithParamInterface<TerminalBytes> {};
+
+TEST_P(KeysFromTheTerminal, ReachTheProgramAsTheyAreMeant) {
+  ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  TerminalSends(GetParam().sent);
+  EXPECT_EQ(KeysTheProbeRead(), std::string(GetParam().hex) + "71");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysFromTheTerminal,
+    testing::Values(TerminalBytes{"AltEAcute", "\x1b\xc3\xa9", "1bc3a9"},
+                    TerminalBytes{"AltCyrillicEf", "\x1b\xd1\x84", "1bd184"},
+                    TerminalBytes{"AltEuro", "\x1b\xe2\x82\xac", "1be282ac"},
+                    TerminalBytes{"AltEmoji", "\x1b\xf0\x9f\x98\x80", "1bf09f9880"},
+                    TerminalBytes{"AltAscii", "\x1bx", "1b78"},
+                    TerminalBytes{"CtrlSpace", std::string(1, '\0'), "00"},
+                    TerminalBytes{"CtrlAltSpace", std::string("\x1b\0", 2), "1b00"},
+                    TerminalBytes{"CtrlC", "\x03", "03"}, TerminalBytes{"CtrlZ", "\x1a", "1a"},
+                    TerminalBytes{"CtrlBackslash", "\x1c", "1c"}),
+    [](const testing::TestParamInfo<TerminalBytes>& info) { return info.param.name; });
+
+// The keys that the desktop keeps reach a session's program through the
+// window list: opened over the session, the list is put away by such a
+// key, which goes to the program instead of acting on the desktop.
+struct ReservedKey {
+  const char* name;
+  platform::Key key;
+  bool shift, alt, ctrl;
+  const char* hex;  // what the program reads
+};
+
+class ReservedKeys : public TextSessions, public testing::WithParamInterface<ReservedKey> {};
+
+TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  HWND client = WinQueryFocus(HWND_DESKTOP);
+  Key(platform::Key::F12);
+  platform::testing::PumpMessages();
+  ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
+  EXPECT_TRUE(ShowsText("F-key: to program")) << ScreenDump();
+  platform::InputEvent event;
+  event.key = GetParam().key;
+  event.shift = GetParam().shift;
+  event.alt = GetParam().alt;
+  event.ctrl = GetParam().ctrl;
+  platform::CurrentHeadlessDisplay()->Inject(event);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "the list is put away";
+  EXPECT_EQ(platform::pm::ActiveWindow(), frame_) << "the desktop did nothing with the key";
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  EXPECT_EQ(Terminal().Cols(), 78) << "still maximised";
+  EXPECT_EQ(KeysTheProbeRead(), std::string(GetParam().hex) + "71");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReservedKeys,
+    testing::Values(
+        ReservedKey{"F6", platform::Key::F6, false, false, false, "1b5b31377e"},
+        ReservedKey{"ShiftF6", platform::Key::F6, true, false, false, "1b5b31373b327e"},
+        ReservedKey{"F12", platform::Key::F12, false, false, false, "1b5b32347e"},
+        ReservedKey{"CtrlEsc", platform::Key::Escape, false, false, true, "1b5b32373b3575"},
+        ReservedKey{"AltEsc", platform::Key::Escape, false, true, false, "1b1b"},
+        ReservedKey{"AltF5", platform::Key::F5, false, true, false, "1b5b31353b337e"},
+        ReservedKey{"AltF10", platform::Key::F10, false, true, false, "1b5b32313b337e"}),
+    [](const testing::TestParamInfo<ReservedKey>& info) { return info.param.name; });
+
+// Opened from the dialog, the list leaves the desktop's keys to the
+// desktop (F12 puts it away), and its key line says nothing of programs;
+// over a session, Escape still puts it away and reaches nobody.
+TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe("keys?", PROG_WINDOWABLEVIO, false), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return Terminal().CellAt(0, 0).ch == U'k'; }));
+  ASSERT_EQ(platform::pm::ActiveWindow(), dialog_);
+  Key(platform::Key::F12);
+  platform::testing::PumpMessages();
+  ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
+  EXPECT_FALSE(ShowsText("to program")) << ScreenDump();
+  Key(platform::Key::F12);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
+  EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
+
+  // Over the session: Escape puts the list away and reaches nobody.
+  EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == frame_; }));
+  Key(platform::Key::Escape, "", true);  // Ctrl+Esc opens it
+  platform::testing::PumpMessages();
+  ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
+  Key(platform::Key::Escape);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
+  Key(platform::Key::Char, "k");
+  EXPECT_EQ(KeysTheProbeRead(), "6b71") << "Escape put the list away; the program never saw it";
+}
+
+// A paste into a session reaches its program exactly as the terminal sent
+// it, line breaks, Tab and all, between the bracketed-paste markers when
+// the program asked for them; nothing in it acts as a key of the desktop.
+struct PasteToProgram {
+  const char* name;
+  bool programAsks;  // for bracketed paste (CSI ? 2004 h)
+  std::string sent;  // by the real terminal
+  std::string pasted;
+};
+
+class PastesIntoASession : public TextSessions,
+                           public testing::WithParamInterface<PasteToProgram> {};
+
+TEST_P(PastesIntoASession, ReachTheProgramAsPasted) {
+  AddDialogEntry();
+  ASSERT_NE(StartProbe(GetParam().programAsks ? "\\e[?2004hkeys?" : "keys?"), NULLHANDLE);
+  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  TerminalSends(GetParam().sent);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "a paste opened the window list";
+  EXPECT_EQ(platform::pm::ActiveWindow(), frame_);
+  std::string expected = Hex(GetParam().pasted);
+  if (GetParam().programAsks) expected = Hex("\x1b[200~") + expected + Hex("\x1b[201~");
+  EXPECT_EQ(KeysTheProbeRead(), expected + "71");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastesIntoASession,
+    testing::Values(
+        PasteToProgram{"TwoLinesAndATabBracketed", true, "\x1b[200~echo one\r\necho two\t\x1b[201~",
+                       "echo one\r\necho two\t"},
+        PasteToProgram{"TwoLinesAndATabToAProgramThatDidNotAsk", false,
+                       "\x1b[200~echo one\r\necho two\t\x1b[201~", "echo one\r\necho two\t"},
+        PasteToProgram{"FromATerminalWithoutMarkers", true, "echo one\recho two\r\t",
+                       "echo one\recho two\r\t"},
+        PasteToProgram{"FromATerminalWithoutMarkersToAProgramThatDidNotAsk", false,
+                       "echo one\recho two\r\t", "echo one\recho two\r\t"},
+        PasteToProgram{"F12AndDeleteAreText", true, "\x1b[200~\x1b[24~\x1b[3~x\x03\x1b[201~",
+                       "\x1b[24~\x1b[3~x\x03"},
+        PasteToProgram{"EveryCharacter", true,
+                       "\x1b[200~\xc3\xa9\xd1\x84\xe2\x82\xac\xf0\x9f\x98\x80\x1b[201~",
+                       "\xc3\xa9\xd1\x84\xe2\x82\xac\xf0\x9f\x98\x80"}),
+    [](const testing::TestParamInfo<PasteToProgram>& info) { return info.param.name; });
+
+// A paste into the dialog keeps the dialog's rule: the entry field gets its
+// text flattened (Tab and line breaks as spaces, controls and Escapes
+// dropped), the window list does not open, and on a button nothing of it
+// arrives.
+TEST_F(TextSessions, APasteIntoAnEntryFieldIsFlattened) {
+  AddDialogEntry();
+  HWND field = WinWindowFromID(dialog_, DID_PROGRAM);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+  TerminalSends("\x1b[200~a\tb\r\nc\x01\x1b[24~\x1b[3~d\x1b[201~");
+  platform::testing::PumpMessages();
+  char text[64] = {};
+  WinQueryWindowText(field, sizeof text, text);
+  EXPECT_STREQ(text, "a b c[24~[3~d");
+  EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "a paste opened the window list";
+
+  HWND run = WinWindowFromID(dialog_, DID_OK);
+  WinSetFocus(HWND_DESKTOP, run);
+  TerminalSends("\x1b[200~rec\r\x1b[201~");
+  platform::testing::PumpMessages();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), run);
+  EXPECT_FALSE(platform::pm::FindWindow(dialog_)->dismissed);
+  WinQueryWindowText(field, sizeof text, text);
+  EXPECT_STREQ(text, "a b c[24~[3~d");
+  EXPECT_TRUE(platform::testing::WindowList().size() == 1) << "nothing was started";
+}
 
 // A program that asks for the mouse (SGR reports) gets presses, releases
 // and the wheel at the cell of its client area; a release off the window

@@ -1,0 +1,112 @@
+// Ctrl+C anywhere but in a text session ends the program the way the
+// system ends one: WM_QUIT to the queue of the active window's thread, so
+// that the dialog's modal loop ends with DID_ERROR, also from under a box,
+// the window list, or the notice of a terminal too small. Ctrl+Z and
+// Ctrl+backslash are no signals there and do nothing.
+#include <gtest/gtest.h>
+#include <os2.h>
+
+#include "headless_session.h"
+#include "launcher.h"
+#include "pm/window.h"
+#include "pm/window_list_popup.h"
+#include "testing/headless_display.h"
+
+namespace {
+
+namespace ht = platform::testing;
+
+void PressCtrl(const char* ch) {
+  platform::InputEvent event;
+  event.key = platform::Key::Char;
+  event.text = ch;
+  event.ctrl = true;
+  platform::CurrentHeadlessDisplay()->Inject(event);
+}
+
+ULONG g_boxResult = 0;
+
+// Dialog 600 whose Run opens a box and whose Exit ends it with 1.
+MRESULT EXPENTRY BoxOnRunProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_OK) {
+    g_boxResult = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "A report", "Box", 0, MB_ENTER);
+    return 0;
+  }
+  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_EXIT) {
+    WinDismissDlg(hwnd, 1);
+    return 0;
+  }
+  if (msg == WM_COMMAND) return 0;
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+class DesktopQuit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_boxResult = 0;
+    dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, BoxOnRunProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+  }
+  // The loop ended by the quit, not by the test's time running out.
+  static bool EndedByTheQuit() {
+    return !platform::CurrentHeadlessDisplay()->IdleLimitWasReached() &&
+           ht::PendingScriptActions() == 0;
+  }
+  headless::Session session;
+  HWND dlg = NULLHANDLE;
+};
+
+TEST_F(DesktopQuit, CtrlCEndsTheDialog) {
+  ht::Script([] { PressCtrl("c"); });
+  EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
+  EXPECT_TRUE(EndedByTheQuit());
+}
+
+TEST_F(DesktopQuit, CtrlCInABoxEndsTheBoxAndTheDialog) {
+  ht::Script([] { ht::PressChar("r", true); });
+  ht::Script([] {
+    ASSERT_EQ(ht::OpenMessageBoxes().size(), 1u);
+    PressCtrl("c");
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
+  EXPECT_EQ(g_boxResult, static_cast<ULONG>(MBID_ERROR));
+  EXPECT_TRUE(EndedByTheQuit());
+}
+
+TEST_F(DesktopQuit, CtrlCInTheWindowListEndsTheDialog) {
+  ht::Script([] { ht::PressKey(platform::Key::F12); });
+  ht::Script([] {
+    ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
+    PressCtrl("c");
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
+  EXPECT_TRUE(EndedByTheQuit());
+}
+
+TEST_F(DesktopQuit, CtrlCEndsADialogThatATooSmallTerminalHides) {
+  ht::Script([] { ht::ResizeDisplay(40, 12); });
+  ht::Script([] {
+    ASSERT_GE(ht::FindOnScreen("Ctrl+C: quit").first, 0) << "the notice names the key";
+    PressCtrl("c");
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
+  EXPECT_TRUE(EndedByTheQuit());
+}
+
+TEST_F(DesktopQuit, CtrlZAndCtrlBackslashDoNothing) {
+  ht::Script([] {
+    PressCtrl("z");
+    PressCtrl("\\");
+    ht::PressChar("x");
+  });
+  ht::Script([&] {
+    char text[16] = {};
+    WinQueryDlgItemText(dlg, DID_PROGRAM, sizeof text, text);
+    EXPECT_STREQ(text, "x") << "the keys typed no text";
+    EXPECT_FALSE(platform::pm::FindWindow(dlg)->dismissed);
+    ht::PressChar("e", true);  // Exit
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), 1u);
+}
+
+}  // namespace
