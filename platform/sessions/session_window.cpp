@@ -163,12 +163,12 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
 
 // A paste, or a piece of one: its bytes exactly as they were pasted, between
 // the program's bracketed-paste markers when it asked for them. Written in
-// slices that the program's input can always take whole when it keeps up.
+// slices; whatever the program has not read yet waits, whole.
 void PasteToSession(HWND client, USHORT flags) {
   TextSession* session = SessionOfClient(client);
   if (session == nullptr) return;
   TerminalEmulator& terminal = session->Terminal();
-  constexpr size_t kSlice = ProgramInput::kBound / 4;
+  constexpr size_t kSlice = 4096;
   if (flags & pm::kPasteBegins) terminal.BeginPaste();
   const std::string& bytes = pm::DispatchedKeyText();
   for (size_t at = 0; at < bytes.size(); at += kSlice)
