@@ -1,7 +1,8 @@
 // The session's screen against libvterm's own screen layer, which text
 // sessions drew with before: the same bytes must leave the same cells
-// (characters, combining marks, colours, attributes) and the same cursor,
-// for sequences of every kind and for the real output of ls, vi and top.
+// (characters, combining marks, colours, attributes), the same cursor and
+// the same lines scrolled off, for sequences of every kind and for the
+// real output of ls, vi and top.
 // Where the two differ on purpose (half of a wide character overwritten,
 // lines going to the scrollback on a resize) the cases stay away.
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ TEST_P(SessionScreenAsLibvterm, LeavesTheSameCells) {
   terminal.Feed(bytes.data(), bytes.size());
   reference.Feed(bytes);
   EXPECT_EQ(ScreenDifferences(terminal, reference), "");
+  EXPECT_EQ(ScrollbackDifferences(terminal, reference), "");
 }
 
 // Six rows of text in colours, to be scrolled, erased and moved about.
@@ -96,6 +98,121 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef ROWS
 
+// Long random runs of everything that writes, moves, scrolls and erases
+// (regions and margins too, the alternate screen, inks), compared after
+// every step: what a table of chosen cases might miss in the turning of
+// the ring and the swapping of lines. Narrow characters only: a wide one
+// half overwritten differs on purpose.
+TEST(SessionScreenAsLibvtermAtRandom, LeavesTheSameCellsAfterEveryStep) {
+  constexpr int kCols = 17;
+  constexpr int kRows = 7;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int from, int to) {
+      return from + static_cast<int>(random() % static_cast<unsigned>(to - from + 1));
+    };
+    auto csi = [](const std::string& body) { return "\x1b[" + body; };
+    TerminalEmulator terminal(kCols, kRows);
+    ReferenceScreen reference(kCols, kRows);
+    std::string history;
+    for (int step = 0; step < 1500; ++step) {
+      std::string bytes;
+      switch (pick(0, 21)) {
+        case 0:
+        case 1:
+        case 2: {
+          int length = pick(1, 25);
+          for (int i = 0; i < length; ++i)
+            bytes += static_cast<char>(pick(0, 9) == 0 ? ' ' : pick('!', '~'));
+          break;
+        }
+        case 3:
+          bytes = "\r\n";
+          break;
+        case 4:
+          bytes = pick(0, 1) ? "\n"
+                             : "\x1b"
+                               "D";
+          break;
+        case 5:
+          bytes = "\x1bM";
+          break;
+        case 6:
+          bytes = csi(std::to_string(pick(1, kRows)) + ";" + std::to_string(pick(1, kCols)) + "H");
+          break;
+        case 7: {
+          int top = pick(1, kRows - 1);
+          bytes = pick(0, 3) == 0
+                      ? csi("r")
+                      : csi(std::to_string(top) + ";" + std::to_string(pick(top + 1, kRows)) + "r");
+          break;
+        }
+        case 8: {
+          if (pick(0, 2) == 0) {
+            bytes = csi("?69l");
+          } else {
+            int left = pick(1, kCols - 1);
+            bytes = csi("?69h") +
+                    csi(std::to_string(left) + ";" + std::to_string(pick(left + 1, kCols)) + "s");
+          }
+          break;
+        }
+        case 9:
+          bytes = csi(std::to_string(pick(1, 9)) + "LMSTXP@"[pick(0, 6)]);
+          break;
+        case 10:
+          bytes = csi(std::to_string(pick(0, 2)) + "JK"[pick(0, 1)]);
+          break;
+        case 11:
+          bytes = csi(std::to_string(pick(30, 37)) + ";" + std::to_string(pick(40, 47)) + "m");
+          break;
+        case 12:
+          bytes = csi("38;5;" + std::to_string(pick(0, 255)) + ";48;2;" +
+                      std::to_string(pick(0, 255)) + ";1;2m");
+          break;
+        case 13:
+          bytes = csi(std::to_string(pick(0, 9)) + ";" + std::to_string(pick(21, 29)) + "m");
+          break;
+        case 14:
+          bytes = pick(0, 1) ? csi("4h") : csi("4l");
+          break;
+        case 15:
+          bytes = pick(0, 4) ? csi("?7h") : csi("?7l");
+          break;
+        case 16:
+          bytes = pick(0, 1) ? csi("?1049h") : csi("?1049l");
+          break;
+        case 17:
+          bytes = pick(0, 1) ? csi("?5h") : csi("?5l");
+          break;
+        case 18:
+          bytes =
+              "e\xcc\x81"
+              "a\xcc\x88\xcc\xa3";
+          break;
+        case 19:
+          bytes = std::string("\x1b") + "78"[pick(0, 1)];
+          break;
+        case 20:
+          bytes = pick(0, 20) == 0 ? "\x1b"
+                                     "c"
+                                   : "\t";
+          break;
+        case 21:
+          bytes = csi(std::to_string(pick(1, 5)) + "ABCDEFG"[pick(0, 6)]);
+          break;
+      }
+      history += bytes;
+      terminal.Feed(bytes.data(), bytes.size());
+      reference.Feed(bytes);
+      std::string differences = ScreenDifferences(terminal, reference);
+      ASSERT_EQ(differences, "") << "seed " << seed << ", step " << step << ", the last bytes "
+                                 << testing::PrintToString(history.substr(
+                                        history.size() > 300 ? history.size() - 300 : 0));
+    }
+  }
+}
+
 // The output of a real program, fed to both screens as it came; the
 // screens are compared after each part (before each key) and after the
 // whole fed again in pieces of every size, which splits sequences and
@@ -122,7 +239,9 @@ class RealPrograms : public testing::Test {
       pieces.Feed(all.data() + at, length);
       at += length;
     }
+    EXPECT_EQ(ScrollbackDifferences(terminal, reference), "") << run.argv[0];
     EXPECT_EQ(ScreenDifferences(pieces, reference), "") << run.argv[0] << " fed in pieces";
+    EXPECT_EQ(ScrollbackDifferences(pieces, reference), "") << run.argv[0] << " fed in pieces";
   }
 
   std::vector<std::string> Environment() const {

@@ -3,13 +3,13 @@
 // to, cell by cell, for the same bytes.
 #pragma once
 
+#include <vterm.h>
+
 #include <string>
+#include <vector>
 
 #include "display/screen.h"
 #include "sessions/terminal_emulator.h"
-
-struct VTerm;
-struct VTermScreen;
 
 class ReferenceScreen {
  public:
@@ -24,12 +24,18 @@ class ReferenceScreen {
   // that libvterm's screen keeps.
   platform::Cell CellAt(int x, int y) const;
   void CursorPosition(int& x, int& y) const;
+  // The lines that scrolled off the top, oldest first, as libvterm's
+  // screen hands them on.
+  const std::vector<std::vector<platform::Cell>>& ScrolledOff() const { return scrolledOff_; }
 
  private:
+  static int PushLine(int cols, const VTermScreenCell* cells, void* user);
+
   VTerm* vt_;
   VTermScreen* screen_;
   int cols_;
   int rows_;
+  std::vector<std::vector<platform::Cell>> scrolledOff_;
 };
 
 // The cells where `terminal` differs from `reference` (at most `most` of
@@ -38,3 +44,6 @@ class ReferenceScreen {
 // the cell had before.
 std::string ScreenDifferences(const platform::sessions::TerminalEmulator& terminal,
                               const ReferenceScreen& reference, int most = 8);
+// The same for the lines that scrolled off: as many, the same cells.
+std::string ScrollbackDifferences(const platform::sessions::TerminalEmulator& terminal,
+                                  const ReferenceScreen& reference, int most = 8);
