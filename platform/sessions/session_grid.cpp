@@ -38,14 +38,19 @@ void SessionGrid::Put(int x, int y, char32_t ch, const char32_t* combining, int 
   int end = std::min(cols_, x + std::max(width, 1));
   MendWideEdge(line, x);
   MendWideEdge(line, end);
+  line.extent = std::max(line.extent, end);
+  // Field by field: this is done for every character the program writes.
   Cell& cell = line.cells[x];
-  cell = Blank(ink);
   cell.ch = ch;
-  std::copy(combining, combining + std::min(marks, kCellCombining), cell.combining);
+  cell.ink = ink;
+  cell.wideTail = false;
+  for (int i = 0; i < kCellCombining; ++i) cell.combining[i] = i < marks ? combining[i] : 0;
   if (width == 2 && x + 1 < cols_) {
     Cell& tail = line.cells[x + 1];
-    tail = Blank(ink);
+    tail.ch = U' ';
+    tail.ink = ink;
     tail.wideTail = true;
+    std::fill(std::begin(tail.combining), std::end(tail.combining), 0);
   }
 }
 
@@ -56,11 +61,19 @@ void SessionGrid::Erase(GridRect rect, const Ink& ink) {
   rect.right = std::min(rect.right, cols_);
   if (rect.left >= rect.right) return;
   Cell blank = Blank(ink);
+  bool plain = ink == Ink{};
   for (int y = rect.top; y < rect.bottom; ++y) {
     Line& line = Row(y);
     MendWideEdge(line, rect.left);
     MendWideEdge(line, rect.right);
-    std::fill(line.cells.begin() + rect.left, line.cells.begin() + rect.right, blank);
+    // Plain blanks beyond the line's extent are there already.
+    int right = plain ? std::min(rect.right, line.extent) : rect.right;
+    if (rect.left < right)
+      std::fill(line.cells.begin() + rect.left, line.cells.begin() + right, blank);
+    if (!plain)
+      line.extent = std::max(line.extent, rect.right);
+    else if (rect.right >= line.extent)
+      line.extent = std::min(line.extent, rect.left);
     // A line whose end is erased no longer runs on into the next.
     if (rect.right == cols_) line.wrapEnd = 0;
   }
@@ -68,7 +81,9 @@ void SessionGrid::Erase(GridRect rect, const Ink& ink) {
 
 void SessionGrid::ClearRow(int y, const Ink& ink) {
   Line& line = Row(y);
-  std::fill(line.cells.begin(), line.cells.end(), Blank(ink));
+  bool plain = ink == Ink{};
+  std::fill(line.cells.begin(), line.cells.begin() + (plain ? line.extent : cols_), Blank(ink));
+  line.extent = plain ? 0 : cols_;
   line.wrapEnd = 0;
 }
 
@@ -82,7 +97,7 @@ void SessionGrid::Scroll(GridRect rect, int down, int right, const Ink& ink,
   bool fullWidth = rect.left == 0 && rect.right == cols_;
   if (scrollback != nullptr && down > 0 && right == 0 && fullWidth && rect.top == 0) {
     for (int y = 0; y < std::min(down, height); ++y)
-      scrollback->Push(Row(y).cells.data(), cols_, Row(y).wrapEnd);
+      scrollback->Push(Row(y).cells.data(), Row(y).extent, Row(y).wrapEnd);
   }
   if (std::abs(down) >= height || std::abs(right) >= width) {
     Erase(rect, ink);
@@ -129,6 +144,7 @@ void SessionGrid::ScrollCells(GridRect rect, int down, int right, const Ink& ink
       std::copy(begin, begin + count, target.cells.begin() + to);
     else
       std::copy_backward(begin, begin + count, target.cells.begin() + to + count);
+    target.extent = std::max(target.extent, std::min(source.extent - from, count) + to);
   };
   if (down >= 0) {
     for (int y = rect.top; y < rect.bottom - down; ++y) moveRow(y, y + down);
@@ -162,14 +178,16 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
   int end = rows_;
   if (rows < rows_) {
     auto empty = [](const Line& line) {
-      return std::all_of(line.cells.begin(), line.cells.end(), [](const Cell& cell) {
+      auto end = line.cells.begin() + line.extent;
+      return std::all_of(line.cells.begin(), end, [](const Cell& cell) {
         return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0;
       });
     };
     while (end > rows && end - 1 > keepRow && empty(old[end - 1])) --end;
     first = end - rows > 0 ? end - rows : 0;
     if (scrollback != nullptr)
-      for (int y = 0; y < first; ++y) scrollback->Push(old[y].cells.data(), cols_, old[y].wrapEnd);
+      for (int y = 0; y < first; ++y)
+        scrollback->Push(old[y].cells.data(), old[y].extent, old[y].wrapEnd);
     end = std::min(end, first + rows);
   }
 
@@ -183,6 +201,7 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
     const PackedLine& packed = scrollback->Line(i);
     packed.Unpack(line.cells.data(), cols);
     line.wrapEnd = packed.WrapEnd();
+    line.extent = std::min(packed.Length(), cols);
     lines.push_back(std::move(line));
   }
   for (int i = 0; i < back; ++i) scrollback->DropNewest();
@@ -196,6 +215,7 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
     }
     line.cells.resize(static_cast<size_t>(cols), Blank(Ink{}));
     line.wrapEnd = std::min(line.wrapEnd, cols);
+    line.extent = std::min(line.extent, cols);
   }
   lines_ = std::move(lines);
   top_ = 0;

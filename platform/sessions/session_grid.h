@@ -3,7 +3,9 @@
 // whole screen, or a region that starts at its top, turns the ring and
 // clears the new lines without moving a cell; other regions swap whole
 // lines. Only a region narrower than the screen, or characters inserted or
-// deleted in a line, moves cells.
+// deleted in a line, moves cells. Each line knows how far it has been
+// drawn on, so that clearing it and keeping it in the scrollback cost
+// what it holds, not the screen's width.
 #pragma once
 
 #include <vector>
@@ -31,7 +33,6 @@ class SessionGrid {
 
   // The cell at column x, row y, both in range.
   const Cell& At(int x, int y) const { return Row(y).cells[static_cast<size_t>(x)]; }
-  const Cell* RowCells(int y) const { return Row(y).cells.data(); }
   // Where the text of row y ends when it ran on into the next row (the
   // row wrapped); 0 when it did not.
   int WrapEnd(int y) const { return Row(y).wrapEnd; }
@@ -63,6 +64,7 @@ class SessionGrid {
   struct Line {
     std::vector<Cell> cells;
     int wrapEnd = 0;
+    int extent = 0;  // every cell from here on is a blank of the default ink
   };
 
   Line& Row(int y) {
