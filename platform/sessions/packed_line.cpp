@@ -33,18 +33,23 @@ void PackedLine::Pack(const Cell* cells, int count, int wrapEnd) {
   wrapEnd_ = wrapEnd;
   wide_ = wide;
   text_.resize(static_cast<size_t>(length) * (wide ? sizeof(char32_t) : 1));
+  if (wide) {
+    for (int x = 0; x < length; ++x) {
+      char32_t ch = cells[x].wideTail ? kTail : cells[x].ch;
+      std::memcpy(&text_[static_cast<size_t>(x) * sizeof ch], &ch, sizeof ch);
+    }
+  } else {
+    for (int x = 0; x < length; ++x) text_[static_cast<size_t>(x)] = static_cast<char>(cells[x].ch);
+  }
   runs_.clear();
   marks_.clear();
+  Ink ink;
   for (int x = 0; x < length; ++x) {
     const Cell& cell = cells[x];
-    if (wide) {
-      char32_t ch = cell.wideTail ? kTail : cell.ch;
-      std::memcpy(&text_[static_cast<size_t>(x) * sizeof ch], &ch, sizeof ch);
-    } else {
-      text_[static_cast<size_t>(x)] = static_cast<char>(cell.ch);
+    if (cell.ink != ink) {
+      ink = cell.ink;
+      runs_.push_back({x, ink});
     }
-    Ink before = runs_.empty() ? Ink{} : runs_.back().ink;
-    if (cell.ink != before) runs_.push_back({x, cell.ink});
     if (cell.combining[0] != 0) {
       Marks marks{x, {}};
       std::copy(std::begin(cell.combining), std::end(cell.combining), marks.combining);

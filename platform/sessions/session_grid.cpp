@@ -24,8 +24,7 @@ SessionGrid::SessionGrid(int cols, int rows) : cols_(std::max(1, cols)), rows_(s
   for (Line& line : lines_) line.cells.assign(static_cast<size_t>(cols_), Blank(Ink{}));
 }
 
-void SessionGrid::MendWideEdge(Line& line, int x) {
-  if (x <= 0 || x >= static_cast<int>(line.cells.size()) || !line.cells[x].wideTail) return;
+void SessionGrid::SplitWide(Line& line, int x) {
   Cell& head = line.cells[x - 1];
   head = Blank(head.ink);
   line.cells[x] = Blank(line.cells[x].ink);

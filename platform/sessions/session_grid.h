@@ -81,7 +81,11 @@ class SessionGrid {
   // Blanks the other half of a wide character cut at column x of `line`
   // (x is the first column of a stretch about to be written or erased,
   // or the first column after it).
-  static void MendWideEdge(Line& line, int x);
+  static void MendWideEdge(Line& line, int x) {
+    if (x > 0 && x < static_cast<int>(line.cells.size()) && line.cells[x].wideTail)
+      SplitWide(line, x);
+  }
+  static void SplitWide(Line& line, int x);
 
   std::vector<Line> lines_;  // the ring
   int top_ = 0;              // the slot of row 0

@@ -29,12 +29,14 @@ struct EmulatorCallbacks {
 
   static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     TerminalEmulator& emulator = Of(user);
-    int count = 0;
-    while (count < VTERM_MAX_CHARS_PER_CELL && info->chars[count] != 0) ++count;
-    if (count == 0) return 1;
+    if (info->chars[0] == 0) return 1;
+    // The combining marks that follow the character, as many as a cell keeps.
     char32_t marks[kCellCombining] = {};
-    int markCount = std::min(count - 1, kCellCombining);
-    for (int i = 0; i < markCount; ++i) marks[i] = info->chars[i + 1];
+    int markCount = 0;
+    while (markCount < kCellCombining && info->chars[markCount + 1] != 0) {
+      marks[markCount] = info->chars[markCount + 1];
+      ++markCount;
+    }
     emulator.FollowText(pos.col, pos.row, info->width);
     emulator.screen_.Shown().Put(pos.col, pos.row, info->chars[0], marks, markCount, info->width,
                                  emulator.pen_);
