@@ -36,7 +36,9 @@ class SessionGrid {
   // Where the text of row y ends when it ran on into the next row (the
   // row wrapped); 0 when it did not.
   int WrapEnd(int y) const { return Row(y).wrapEnd; }
-  void SetWrapEnd(int y, int column) { Row(y).wrapEnd = column; }
+  void SetWrapEnd(int y, int column) {
+    if (y >= 0 && y < rows_) Row(y).wrapEnd = column;
+  }
 
   // Puts a character `width` columns wide (0 to 2) at column x of row y in
   // `ink`, with up to kCellCombining combining marks: its right half is a

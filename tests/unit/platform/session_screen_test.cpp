@@ -319,6 +319,22 @@ TEST(SessionScreen, AResizeKeepsTheContent) {
   EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"12345", "6"}));
 }
 
+// A cursor saved on a row that a resize took away comes back below the
+// screen (libvterm keeps it as it was saved): what is written there goes
+// nowhere, and the screen is left as it was.
+TEST(SessionScreen, ACursorRestoredBelowTheScreenWritesNowhere) {
+  TerminalEmulator terminal(10, 5);
+  Feed(terminal,
+       "top\x1b[3;1Hmiddle\x1b[5;1H\x1b"
+       "7\x1b[1;1H");
+  terminal.Resize(10, 3);
+  EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
+  Feed(terminal,
+       "\x1b"
+       "8abcdefghijklmnop\r\nxyz");
+  EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
+}
+
 TEST(SessionScreen, AResizeCutsAWideCharacterAtTheEdgeWhole) {
   TerminalEmulator terminal(4, 1);
   Feed(terminal, "a\xe4\xb8\xad");
