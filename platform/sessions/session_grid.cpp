@@ -90,6 +90,12 @@ void SessionGrid::Turn(int n) { top_ = ((top_ + n) % rows_ + rows_) % rows_; }
 
 void SessionGrid::Scroll(GridRect rect, int down, int right, const Ink& ink,
                          Scrollback* scrollback) {
+  // libvterm keeps left and right margins that a narrower screen cut
+  // through: only what is on the screen moves.
+  rect.top = std::max(rect.top, 0);
+  rect.bottom = std::min(rect.bottom, rows_);
+  rect.left = std::max(rect.left, 0);
+  rect.right = std::min(rect.right, cols_);
   int height = rect.bottom - rect.top;
   int width = rect.right - rect.left;
   if (height <= 0 || width <= 0 || (down == 0 && right == 0)) return;
@@ -177,17 +183,16 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
   int end = rows_;
   if (rows < rows_) {
     auto empty = [](const Line& line) {
-      auto end = line.cells.begin() + line.extent;
-      return std::all_of(line.cells.begin(), end, [](const Cell& cell) {
-        return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0;
-      });
+      return std::all_of(line.cells.begin(), line.cells.begin() + line.extent,
+                         [](const Cell& cell) {
+                           return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0;
+                         });
     };
     while (end > rows && end - 1 > keepRow && empty(old[end - 1])) --end;
-    first = end - rows > 0 ? end - rows : 0;
+    first = std::max(end - rows, 0);
     if (scrollback != nullptr)
       for (int y = 0; y < first; ++y)
         scrollback->Push(old[y].cells.data(), old[y].extent, old[y].wrapEnd);
-    end = std::min(end, first + rows);
   }
 
   std::vector<Line> lines;

@@ -156,6 +156,9 @@ struct EmulatorCallbacks {
                          void* user) {
     // A row of double-width characters shows its left half only.
     TerminalEmulator& emulator = Of(user);
+    // libvterm asks for the row of a cursor restored below a screen made
+    // smaller too, past its own table of rows: refused, it writes nothing.
+    if (row < 0 || row >= emulator.screen_.Rows()) return 0;
     if (now->doublewidth && !before->doublewidth) {
       int cols = emulator.screen_.Cols();
       emulator.screen_.Shown().Erase(GridRect{row, row + 1, cols / 2, cols}, emulator.pen_);

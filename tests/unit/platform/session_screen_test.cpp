@@ -329,10 +329,28 @@ TEST(SessionScreen, ACursorRestoredBelowTheScreenWritesNowhere) {
        "7\x1b[1;1H");
   terminal.Resize(10, 3);
   EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
+  // Written there: text, a double-width row, inserted characters.
   Feed(terminal,
        "\x1b"
-       "8abcdefghijklmnop\r\nxyz");
+       "8abcdefghijklmnop\r\nxyz\x1b#6\x1b[4@");
   EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
+}
+
+// libvterm 0.1.4 gives a C1 control written in UTF-8 (U+0081) a width of
+// -1, which takes the cursor off the screen to the left; what it then
+// reports there (characters, characters inserted from column -1) touches
+// nothing outside the screen, and the screen goes on working.
+TEST(SessionScreen, ACursorOffTheLeftEdgeWritesNowhere) {
+  for (int cols : {1, 4}) {
+    TerminalEmulator terminal(cols, 2);
+    Feed(terminal,
+         "\x1b[4h\xc2\x81"
+         "1\xc2\x81\xc2\x81"
+         "23\x1b[4l");
+    Feed(terminal, "\x1b[H\x1b[2Jok");
+    EXPECT_EQ(RowText(terminal, 0), std::string("ok").substr(0, static_cast<size_t>(cols)))
+        << cols << " columns";
+  }
 }
 
 TEST(SessionScreen, AResizeCutsAWideCharacterAtTheEdgeWhole) {
