@@ -2,6 +2,7 @@
 // role it plays. Drivers choose colours and attributes for a role.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,22 +35,28 @@ enum InkAttribute : uint8_t {
   kInkReverse = 4,
   kInkItalic = 8,
   kInkBlink = 16,
+  kInkStrike = 32,  // crossed out
 };
 struct Ink {
   uint32_t fg = kInkDefault;
   uint32_t bg = kInkDefault;
   uint8_t attributes = 0;
+  uint8_t font = 0;  // the alternative font chosen (1..9), 0 for the primary one
   bool operator==(const Ink&) const = default;
 };
 
 // A character that takes two columns (日, 😀) stands in the left cell of
-// the two; the right cell is its tail and shows nothing of its own.
+// the two; the right cell is its tail and shows nothing of its own. A
+// character may carry up to two combining marks (e + U+0301 is é), drawn
+// over it in its cell; further marks are dropped.
+inline constexpr int kCellCombining = 2;
 struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
-  bool mnemonic = false;  // the letter marked by "~"
-  Ink ink;                // Role::Session only
-  bool wideTail = false;  // the right half of the wide character to the left
+  bool mnemonic = false;                    // the letter marked by "~"
+  Ink ink;                                  // Role::Session only
+  bool wideTail = false;                    // the right half of the wide character to the left
+  char32_t combining[kCellCombining] = {};  // the marks on ch, 0 where none
   bool operator==(const Cell&) const = default;
 };
 

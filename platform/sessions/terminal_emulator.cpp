@@ -1,6 +1,8 @@
-// The emulation: libvterm's screen layer with the alternate screen on, in
-// UTF-8; its callbacks keep the cursor's visibility and shape, the mouse
-// reports asked for, the title and the bells, and report every change.
+// The emulation: libvterm's terminal state, in UTF-8, whose callbacks draw
+// into the session's screen with the program's pen, and keep the cursor's
+// visibility and shape, the mouse reports asked for, the title and the
+// bells. Changes are told once a Feed. libvterm's screen layer is not used:
+// it moves every cell of the screen for each line that scrolls.
 #include "sessions/terminal_emulator.h"
 
 #include <vterm.h>
@@ -8,20 +10,101 @@
 #include <algorithm>
 
 namespace platform::sessions {
+namespace {
+
+uint32_t InkColour(const VTermColor& colour, bool foreground);
+
+GridRect RectOf(const VTermRect& rect) {
+  return GridRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col};
+}
+
+void SetAttribute(Ink& ink, uint8_t attribute, bool on) {
+  ink.attributes = on ? ink.attributes | attribute : ink.attributes & ~attribute;
+}
+
+}  // namespace
 
 struct EmulatorCallbacks {
   static TerminalEmulator& Of(void* user) { return *static_cast<TerminalEmulator*>(user); }
 
-  static int Damage(VTermRect, void* user) {
-    Of(user).Changed();
+  static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    TerminalEmulator& emulator = Of(user);
+    if (info->chars[0] == 0) return 1;
+    // The combining marks that follow the character, as many as a cell keeps.
+    char32_t marks[kCellCombining] = {};
+    int markCount = 0;
+    while (markCount < kCellCombining && info->chars[markCount + 1] != 0) {
+      marks[markCount] = info->chars[markCount + 1];
+      ++markCount;
+    }
+    emulator.FollowText(pos.col, pos.row, info->width);
+    emulator.screen_.Shown().Put(pos.col, pos.row, info->chars[0], marks, markCount, info->width,
+                                 emulator.pen_);
+    emulator.changed_ = true;
     return 1;
   }
-  static int MoveRect(VTermRect, VTermRect, void* user) {
-    Of(user).Changed();
+  static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
+    TerminalEmulator& emulator = Of(user);
+    // At the end of a row the cursor stays on its last character until
+    // the next one wraps.
+    if (pos.col != emulator.nextX_ || pos.row != emulator.nextY_) emulator.rowFilled_ = false;
+    emulator.nextX_ = pos.col;
+    emulator.nextY_ = pos.row;
+    emulator.changed_ = true;
     return 1;
   }
-  static int MoveCursor(VTermPos, VTermPos, int, void* user) {
-    Of(user).Changed();
+  static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+    TerminalEmulator& emulator = Of(user);
+    emulator.screen_.Scroll(RectOf(rect), downward, rightward, emulator.pen_);
+    if (downward > 0) emulator.scrolled_ = true;
+    emulator.changed_ = true;
+    return 1;
+  }
+  static int Erase(VTermRect rect, int, void* user) {
+    // A selective erase (DECSED, DECSEL) erases all: cells keep no mark of
+    // being protected.
+    TerminalEmulator& emulator = Of(user);
+    emulator.screen_.Shown().Erase(RectOf(rect), emulator.pen_);
+    emulator.changed_ = true;
+    return 1;
+  }
+  static int InitPen(void* user) {
+    Of(user).pen_ = Ink{};
+    return 1;
+  }
+  static int SetPenAttr(VTermAttr attr, VTermValue* value, void* user) {
+    Ink& pen = Of(user).pen_;
+    switch (attr) {
+      case VTERM_ATTR_BOLD:
+        SetAttribute(pen, kInkBold, value->boolean != 0);
+        break;
+      case VTERM_ATTR_UNDERLINE:  // single, double or curly
+        SetAttribute(pen, kInkUnderline, value->number != 0);
+        break;
+      case VTERM_ATTR_ITALIC:
+        SetAttribute(pen, kInkItalic, value->boolean != 0);
+        break;
+      case VTERM_ATTR_BLINK:
+        SetAttribute(pen, kInkBlink, value->boolean != 0);
+        break;
+      case VTERM_ATTR_REVERSE:
+        SetAttribute(pen, kInkReverse, value->boolean != 0);
+        break;
+      case VTERM_ATTR_STRIKE:
+        SetAttribute(pen, kInkStrike, value->boolean != 0);
+        break;
+      case VTERM_ATTR_FONT:
+        pen.font = static_cast<uint8_t>(value->number);
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        pen.fg = InkColour(value->color, true);
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        pen.bg = InkColour(value->color, false);
+        break;
+      default:
+        break;
+    }
     return 1;
   }
   static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -40,7 +123,12 @@ struct EmulatorCallbacks {
         emulator.mouseMode_ = value->number;
         return 1;  // nothing to show
       case VTERM_PROP_ALTSCREEN:
-        emulator.altScreen_ = value->boolean != 0;
+        // The state erases the alternate screen as it comes.
+        emulator.screen_.ShowAlternate(value->boolean != 0);
+        emulator.rowFilled_ = false;
+        break;
+      case VTERM_PROP_REVERSE:
+        emulator.reverseVideo_ = value->boolean != 0;
         break;
       case VTERM_PROP_TITLE:
         emulator.title_ = value->string != nullptr ? value->string : "";
@@ -48,11 +136,34 @@ struct EmulatorCallbacks {
       default:
         return 1;
     }
-    emulator.Changed();
+    emulator.changed_ = true;
     return 1;
   }
   static int Bell(void* user) {
     ++Of(user).bells_;
+    return 1;
+  }
+  static int Resize(int rows, int cols, VTermPos* delta, void* user) {
+    TerminalEmulator& emulator = Of(user);
+    VTermPos cursor;
+    vterm_state_get_cursorpos(emulator.state_, &cursor);
+    delta->row += emulator.screen_.Resize(cols, rows, cursor.row);
+    emulator.rowFilled_ = false;
+    emulator.changed_ = true;
+    return 1;
+  }
+  static int SetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
+                         void* user) {
+    // A row of double-width characters shows its left half only.
+    TerminalEmulator& emulator = Of(user);
+    // libvterm asks for the row of a cursor restored below a screen made
+    // smaller too, past its own table of rows: refused, it writes nothing.
+    if (row < 0 || row >= emulator.screen_.Rows()) return 0;
+    if (now->doublewidth && !before->doublewidth) {
+      int cols = emulator.screen_.Cols();
+      emulator.screen_.Shown().Erase(GridRect{row, row + 1, cols / 2, cols}, emulator.pen_);
+      emulator.changed_ = true;
+    }
     return 1;
   }
   static void Output(const char* bytes, size_t length, void* user) {
@@ -63,15 +174,15 @@ struct EmulatorCallbacks {
 
 namespace {
 
-const VTermScreenCallbacks kScreenCallbacks = {
-    EmulatorCallbacks::Damage,
-    EmulatorCallbacks::MoveRect,
-    EmulatorCallbacks::MoveCursor,
-    EmulatorCallbacks::SetTermProp,
-    EmulatorCallbacks::Bell,
-    nullptr,
-    nullptr,
-    nullptr,
+// libvterm's screen layer is left out; scrollrect does all the moving, so
+// moverect is never asked for.
+const VTermStateCallbacks kStateCallbacks = {
+    EmulatorCallbacks::PutGlyph,    EmulatorCallbacks::MoveCursor,
+    EmulatorCallbacks::ScrollRect,  nullptr,
+    EmulatorCallbacks::Erase,       EmulatorCallbacks::InitPen,
+    EmulatorCallbacks::SetPenAttr,  EmulatorCallbacks::SetTermProp,
+    EmulatorCallbacks::Bell,        EmulatorCallbacks::Resize,
+    EmulatorCallbacks::SetLineInfo,
 };
 
 uint32_t InkColour(const VTermColor& colour, bool foreground) {
@@ -131,15 +242,15 @@ VTermKey VTermKeyOf(SessionKey key, int number) {
 
 }  // namespace
 
-TerminalEmulator::TerminalEmulator(int cols, int rows)
-    : cols_(std::max(1, cols)), rows_(std::max(1, rows)) {
+TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLines)
+    : cols_(std::max(1, cols)), rows_(std::max(1, rows)), screen_(cols_, rows_, scrollbackLines) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, EmulatorCallbacks::Output, this);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
+  state_ = vterm_obtain_state(vt_);
+  vterm_state_set_callbacks(state_, &kStateCallbacks, this);
+  vterm_state_reset(state_, 1);
+  changed_ = false;
 }
 
 TerminalEmulator::~TerminalEmulator() { vterm_free(vt_); }
@@ -148,9 +259,15 @@ void TerminalEmulator::Changed() {
   if (change_) change_();
 }
 
+void TerminalEmulator::FlushChanges() {
+  if (!changed_) return;
+  changed_ = false;
+  Changed();
+}
+
 void TerminalEmulator::Feed(const char* bytes, size_t length) {
   vterm_input_write(vt_, bytes, length);
-  vterm_screen_flush_damage(screen_);
+  FlushChanges();
 }
 
 void TerminalEmulator::Resize(int cols, int rows) {
@@ -160,36 +277,52 @@ void TerminalEmulator::Resize(int cols, int rows) {
   cols_ = cols;
   rows_ = rows;
   vterm_set_size(vt_, rows_, cols_);
-  vterm_screen_flush_damage(screen_);
-  Changed();
+  changed_ = true;
+  FlushChanges();
+}
+
+void TerminalEmulator::FollowText(int x, int y, int width) {
+  // libvterm wraps a character that no longer fits its row onto the start
+  // of the next one (scrolling if it must) without moving the cursor in
+  // between: a character put at the start of the row below anywhere else
+  // than the cursor is the text running on.
+  bool atCursor = x == nextX_ && y == nextY_;
+  bool wrapped = !atCursor && x == 0 && y > 0 && (rowFilled_ || nextX_ + width > cols_) &&
+                 (y == nextY_ + 1 || (y == nextY_ && scrolled_));
+  // Neither: a combining mark added to a character already put.
+  if (!atCursor && !wrapped) return;
+  if (wrapped) screen_.Shown().SetWrapEnd(y - 1, rowFilled_ ? textEnd_ : nextX_);
+  textEnd_ = x + width;
+  rowFilled_ = textEnd_ >= cols_;
+  nextX_ = rowFilled_ ? x : textEnd_;
+  nextY_ = y;
+  scrolled_ = false;
 }
 
 Cell TerminalEmulator::CellAt(int x, int y) const {
-  Cell out;
-  out.role = Role::Session;
-  VTermScreenCell cell;
-  if (x < 0 || y < 0 || x >= cols_ || y >= rows_ ||
-      !vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell))
-    return out;
-  // The cell after a wide character holds no character of its own.
-  VTermScreenCell before;
-  bool rightHalf =
-      x > 0 && vterm_screen_get_cell(screen_, VTermPos{y, x - 1}, &before) && before.width == 2;
-  out.ch = !rightHalf && cell.chars[0] != 0 ? cell.chars[0] : U' ';
-  out.wideTail = rightHalf;
-  out.ink.fg = InkColour(cell.fg, true);
-  out.ink.bg = InkColour(cell.bg, false);
-  if (cell.attrs.bold) out.ink.attributes |= kInkBold;
-  if (cell.attrs.underline) out.ink.attributes |= kInkUnderline;
-  if (cell.attrs.reverse) out.ink.attributes |= kInkReverse;
-  if (cell.attrs.italic) out.ink.attributes |= kInkItalic;
-  if (cell.attrs.blink) out.ink.attributes |= kInkBlink;
-  return out;
+  if (x < 0 || y < 0 || x >= cols_ || y >= rows_) {
+    Cell blank;
+    blank.role = Role::Session;
+    return blank;
+  }
+  Cell cell = screen_.Shown().At(x, y);
+  if (reverseVideo_) cell.ink.attributes ^= kInkReverse;
+  return cell;
+}
+
+Cell TerminalEmulator::CellAt(int x, int y, int scrolledBack) const {
+  Cell cell = screen_.CellAt(x, y - scrolledBack);
+  if (reverseVideo_) cell.ink.attributes ^= kInkReverse;
+  return cell;
+}
+
+std::string TerminalEmulator::TextOf(int x0, int y0, int x1, int y1, int scrolledBack) const {
+  return screen_.TextOf(x0, y0 - scrolledBack, x1, y1 - scrolledBack);
 }
 
 void TerminalEmulator::CursorPosition(int& x, int& y) const {
   VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  vterm_state_get_cursorpos(state_, &pos);
   x = pos.col;
   y = pos.row;
 }

@@ -1,6 +1,8 @@
 // The terminal that a text session's program talks to: libvterm parses
-// what the program writes into a screen of cells and encodes the keys it
-// is sent. This is the only place that knows libvterm.
+// what the program writes and encodes the keys it is sent; what its
+// terminal state does to the screen is drawn into a screen of our own,
+// with the lines that scroll off kept for a view that scrolls back. This
+// is the only place that knows libvterm.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,11 @@
 #include <string>
 
 #include "display/screen.h"
+#include "sessions/scrollback.h"
+#include "sessions/session_screen.h"
 
 struct VTerm;
-struct VTermScreen;
+struct VTermState;
 
 namespace platform::sessions {
 
@@ -39,7 +43,8 @@ enum class SessionKey : uint8_t {
 
 class TerminalEmulator {
  public:
-  TerminalEmulator(int cols, int rows);
+  // `scrollbackLines`: the most lines kept of those that scroll off.
+  TerminalEmulator(int cols, int rows, int scrollbackLines = kScrollbackLines);
   ~TerminalEmulator();
   TerminalEmulator(const TerminalEmulator&) = delete;
   TerminalEmulator& operator=(const TerminalEmulator&) = delete;
@@ -47,7 +52,8 @@ class TerminalEmulator {
   // Called with the bytes that the program is to read (keys, answers to
   // its queries).
   void OnOutput(std::function<void(const char*, size_t)> output) { output_ = std::move(output); }
-  // Called when the screen, the cursor or the title changed.
+  // Called when the screen, the cursor or the title changed: once for all
+  // that a Feed changed, at its end.
   void OnChange(std::function<void()> change) { change_ = std::move(change); }
 
   // What the program wrote.
@@ -59,12 +65,23 @@ class TerminalEmulator {
   // The cell at column x, row y: Role::Session with the program's ink; the
   // right half of a wide character is a wideTail cell.
   Cell CellAt(int x, int y) const;
+  // The lines above the screen that a view can scroll back to (none while
+  // the alternate screen is shown).
+  int ScrollbackLines() const { return screen_.ScrollbackLines(); }
+  // The cell at column x, row y of the view scrolled back by
+  // `scrolledBack` lines (0: the screen itself).
+  Cell CellAt(int x, int y, int scrolledBack) const;
+  // The text from cell (x0, y0) up to and including cell (x1, y1) of that
+  // view, as UTF-8 with the combining marks: the blanks that end a line
+  // are dropped, and lines are joined with "\n" except where the
+  // program's text ran on into the next line.
+  std::string TextOf(int x0, int y0, int x1, int y1, int scrolledBack = 0) const;
   bool CursorVisible() const { return cursorVisible_; }
   void CursorPosition(int& x, int& y) const;
   // The shape the program gave the cursor; Default until it asks for one
   // other than the blinking block that a terminal starts with.
   CaretShape CursorShape() const;
-  bool AlternateScreen() const { return altScreen_; }
+  bool AlternateScreen() const { return screen_.AlternateShown(); }
   const std::string& Title() const { return title_; }
   int Bells() const { return bells_; }
 
@@ -83,16 +100,31 @@ class TerminalEmulator {
  private:
   friend struct EmulatorCallbacks;
   void Changed();
+  // Tells OnChange once about what changed since the last time.
+  void FlushChanges();
+  // Notes a character `width` columns wide put at (x, y), and marks the
+  // row above as running on into row y when the text wrapped there.
+  void FollowText(int x, int y, int width);
 
   VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  VTermState* state_ = nullptr;
   int cols_;
   int rows_;
+  SessionScreen screen_;
+  Ink pen_;                    // what the program draws with
+  bool reverseVideo_ = false;  // the whole screen reversed (DECSCNM)
+  bool changed_ = false;       // since the last FlushChanges
+  // Where the next character goes unless the cursor is moved, and whether
+  // the last one filled its row (the next one wraps), for FollowText.
+  int nextX_ = 0;
+  int nextY_ = 0;
+  int textEnd_ = 0;  // the column after the last character put
+  bool rowFilled_ = false;
+  bool scrolled_ = false;  // the screen scrolled up since
   bool cursorVisible_ = true;
   int cursorShape_ = 0;  // libvterm's VTERM_PROP_CURSORSHAPE
   bool cursorBlink_ = true;
   int mouseMode_ = 0;  // libvterm's VTERM_PROP_MOUSE: 0 for no reports
-  bool altScreen_ = false;
   std::string title_;
   int bells_ = 0;
   std::function<void(const char*, size_t)> output_;
