@@ -63,6 +63,10 @@ struct EmulatorCallbacks {
 
 namespace {
 
+// libvterm 0.1.4 puts the right half of a wide character past the end of a
+// row one column wide.
+constexpr int kMinColumns = 2;
+
 const VTermScreenCallbacks kScreenCallbacks = {
     EmulatorCallbacks::Damage,
     EmulatorCallbacks::MoveRect,
@@ -132,7 +136,7 @@ VTermKey VTermKeyOf(SessionKey key, int number) {
 }  // namespace
 
 TerminalEmulator::TerminalEmulator(int cols, int rows)
-    : cols_(std::max(1, cols)), rows_(std::max(1, rows)) {
+    : cols_(std::max(kMinColumns, cols)), rows_(std::max(1, rows)) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, EmulatorCallbacks::Output, this);
@@ -149,17 +153,25 @@ void TerminalEmulator::Changed() {
 }
 
 void TerminalEmulator::Feed(const char* bytes, size_t length) {
-  vterm_input_write(vt_, bytes, length);
+  std::string_view safe = guard_.Filter(std::string_view(bytes, length));
+  if (!safe.empty()) vterm_input_write(vt_, safe.data(), safe.size());
   vterm_screen_flush_damage(screen_);
 }
 
 void TerminalEmulator::Resize(int cols, int rows) {
-  cols = std::max(1, cols);
+  cols = std::max(kMinColumns, cols);
   rows = std::max(1, rows);
   if (cols == cols_ && rows == rows_) return;
+  bool smaller = cols < cols_ || rows < rows_;
   cols_ = cols;
   rows_ = rows;
   vterm_set_size(vt_, rows_, cols_);
+  if (smaller) {
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+    std::string_view reset = guard_.AfterShrink(cursor.row, cursor.col);
+    if (!reset.empty()) vterm_input_write(vt_, reset.data(), reset.size());
+  }
   vterm_screen_flush_damage(screen_);
   Changed();
 }

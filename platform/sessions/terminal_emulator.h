@@ -8,6 +8,7 @@
 #include <string>
 
 #include "display/screen.h"
+#include "sessions/emulator_input_guard.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -84,6 +85,7 @@ class TerminalEmulator {
   friend struct EmulatorCallbacks;
   void Changed();
 
+  EmulatorInputGuard guard_;  // before libvterm reads anything
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int cols_;
