@@ -373,6 +373,10 @@ void EmulatorInputGuard::EscapeByte(uint8_t c) {
 }
 
 void EmulatorInputGuard::EscapeFinal(uint8_t c) {
+  if (discarding_) {
+    Drop();
+    return;
+  }
   switch (c) {
     case 'c':  // RIS
       repeatable_ = false;
@@ -429,6 +433,10 @@ void EmulatorInputGuard::CsiSeparator() {
 }
 
 void EmulatorInputGuard::CsiFinal(uint8_t c) {
+  if (discarding_) {
+    Drop();
+    return;
+  }
   if (leaders_ == 0 && intermediates_ == 0) {
     if (c == 'b' && !repeatable_) {  // REP with nothing libvterm repeats safely
       Replace(kCancel);
