@@ -5,12 +5,14 @@
 // fault and what is done about it here.
 //
 // The guard follows libvterm's own parser state by state (ground, escape,
-// CSI leader, parameters and intermediates, OSC and DCS strings) so that it
-// sees each sequence exactly as libvterm will, and changes only the few
-// that would do harm: everything else goes through byte for byte, in one
-// pass, without a copy while nothing is changed. It is streaming: a
-// sequence may be split between any two writes, and what it keeps between
-// them is a handful of flags and counters.
+// CSI leader, parameters and intermediates, OSC and DCS strings; and SOS,
+// PM and APC strings, which libvterm does not know) so that it sees each
+// sequence exactly as libvterm will, and changes only the few that would
+// do harm: everything else goes through byte for byte, in one pass,
+// without a copy while nothing is changed. It is streaming: a sequence may
+// be split between any two writes; what it keeps between them is a few
+// flags and counters, the first bytes of an unfinished UTF-8 character and
+// the start of an OSC or DCS string (at most kMaxString bytes).
 #pragma once
 
 #include <cstddef>
