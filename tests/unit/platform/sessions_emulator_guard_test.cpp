@@ -88,6 +88,11 @@ std::vector<Case> Cases() {
        "\x1b"
        "c",
        ""},
+      {"C1 controls as escapes",
+       "\x1b"
+       "D\x1b"
+       "E\x1bM\x1bH\x1bNa\x1bOb",
+       ""},
   };
   for (Case& c : kept) c.out = c.in;
 
