@@ -62,7 +62,7 @@ class Run {
     Write();
     terminal_.Resize(cols, rows);
     CheckCursor();
-    ReadScreen();
+    ReadEdges();
   }
 
   void Key(uint8_t key, uint8_t mods) {
@@ -102,13 +102,22 @@ class Run {
       Fail("the cursor is off the screen");
   }
 
+  void Read(int x, int y) {
+    platform::Cell cell = terminal_.CellAt(x, y);
+    checksum_ += static_cast<uint32_t>(cell.ch) + cell.ink.fg + cell.ink.bg + cell.ink.attributes;
+  }
+
+  // After a resize, the cells that it moved the edges to (the whole screen
+  // after every resize would make inputs of many resizes slow).
+  void ReadEdges() {
+    for (int x = 0; x < terminal_.Cols(); ++x) Read(x, terminal_.Rows() - 1);
+    for (int y = 0; y < terminal_.Rows(); ++y) Read(terminal_.Cols() - 1, y);
+  }
+
   void ReadScreen() {
-    uint32_t sum = 0;
     for (int y = 0; y < terminal_.Rows(); ++y)
-      for (int x = 0; x < terminal_.Cols(); ++x) {
-        platform::Cell cell = terminal_.CellAt(x, y);
-        sum += static_cast<uint32_t>(cell.ch) + cell.ink.fg + cell.ink.bg + cell.ink.attributes;
-      }
+      for (int x = 0; x < terminal_.Cols(); ++x) Read(x, y);
+    uint32_t sum = 0;
     sum +=
         static_cast<uint32_t>(terminal_.Title().size()) + static_cast<uint32_t>(terminal_.Bells());
     sum += terminal_.WantsMouse() + terminal_.AlternateScreen() + terminal_.CursorVisible() +
