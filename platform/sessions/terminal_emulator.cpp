@@ -174,6 +174,10 @@ struct EmulatorCallbacks {
 
 namespace {
 
+// libvterm 0.1.4 puts the right half of a wide character past the end of a
+// row one column wide.
+constexpr int kMinColumns = 2;
+
 // libvterm's screen layer is left out; scrollrect does all the moving, so
 // moverect is never asked for.
 const VTermStateCallbacks kStateCallbacks = {
@@ -243,7 +247,9 @@ VTermKey VTermKeyOf(SessionKey key, int number) {
 }  // namespace
 
 TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLines)
-    : cols_(std::max(1, cols)), rows_(std::max(1, rows)), screen_(cols_, rows_, scrollbackLines) {
+    : cols_(std::max(kMinColumns, cols)),
+      rows_(std::max(1, rows)),
+      screen_(cols_, rows_, scrollbackLines) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, EmulatorCallbacks::Output, this);
@@ -266,17 +272,25 @@ void TerminalEmulator::FlushChanges() {
 }
 
 void TerminalEmulator::Feed(const char* bytes, size_t length) {
-  vterm_input_write(vt_, bytes, length);
+  std::string_view safe = guard_.Filter(std::string_view(bytes, length));
+  if (!safe.empty()) vterm_input_write(vt_, safe.data(), safe.size());
   FlushChanges();
 }
 
 void TerminalEmulator::Resize(int cols, int rows) {
-  cols = std::max(1, cols);
+  cols = std::max(kMinColumns, cols);
   rows = std::max(1, rows);
   if (cols == cols_ && rows == rows_) return;
+  bool smaller = cols < cols_ || rows < rows_;
   cols_ = cols;
   rows_ = rows;
   vterm_set_size(vt_, rows_, cols_);
+  if (smaller) {
+    VTermPos cursor;
+    vterm_state_get_cursorpos(state_, &cursor);
+    std::string_view reset = guard_.AfterShrink(cursor.row, cursor.col);
+    if (!reset.empty()) vterm_input_write(vt_, reset.data(), reset.size());
+  }
   changed_ = true;
   FlushChanges();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/screen.h"
+#include "sessions/emulator_input_guard.h"
 #include "sessions/scrollback.h"
 #include "sessions/session_screen.h"
 
@@ -106,6 +107,7 @@ class TerminalEmulator {
   // row above as running on into row y when the text wrapped there.
   void FollowText(int x, int y, int width);
 
+  EmulatorInputGuard guard_;  // before libvterm reads anything
   VTerm* vt_ = nullptr;
   VTermState* state_ = nullptr;
   int cols_;

@@ -6,6 +6,8 @@
 #   arguments  the splitting of a parameter text, with a round trip
 #   keys       the terminal's key decoder, pastes included
 #   qrc        the resource compiler, in process, inputs up to 1 MB
+#   emulator   a text session's terminal: the guard and libvterm, with
+#              resizes, keys and mouse reports between the writes
 #
 # Usage: run_fuzzers.sh [SECONDS] [NAME...]
 #   SECONDS (default 60) is shared out evenly among the fuzzers named (all
@@ -23,7 +25,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift || true
-all=(envlist arguments keys qrc)
+all=(envlist arguments keys qrc emulator)
 names=("$@")
 [ "${#names[@]}" -gt 0 ] || names=("${all[@]}")
 
@@ -55,6 +57,11 @@ sources() {
       parts=$(ls "$root"/platform/resources/compiler/*.cpp | grep -v '/main\.cpp$' | tr '\n' ' ')
       echo "-I$root/platform/resources/compiler -I$root/platform $parts $here/qrc_fuzz.cpp"
       ;;
+    emulator)
+      local parts
+      parts=$(ls "$root"/platform/sessions/{emulator_input_guard,terminal_emulator,session_grid,session_screen,scrollback,packed_line}.cpp | tr '\n' ' ')
+      echo "-I$root/platform $parts $here/emulator_fuzz.cpp -lvterm"
+      ;;
     *)
       echo "unknown fuzzer '$1' (known: ${all[*]})" >&2
       return 1
@@ -67,6 +74,7 @@ max_len() {
     arguments) echo 4096 ;;
     keys) echo 4096 ;;
     qrc) echo 1048576 ;;
+    emulator) echo 65536 ;;
   esac
 }
 

@@ -322,18 +322,19 @@ TEST(SessionScreen, AResizeKeepsTheContent) {
 // A cursor saved on a row that a resize took away comes back below the
 // screen (libvterm keeps it as it was saved): what is written there goes
 // nowhere, and the screen is left as it was.
-TEST(SessionScreen, ACursorRestoredBelowTheScreenWritesNowhere) {
+TEST(SessionScreen, ACursorRestoredBelowTheScreenComesBackInside) {
   TerminalEmulator terminal(10, 5);
   Feed(terminal,
        "top\x1b[3;1Hmiddle\x1b[5;1H\x1b"
        "7\x1b[1;1H");
   terminal.Resize(10, 3);
   EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
-  // Written there: text, a double-width row, inserted characters.
+  // Written there: text, a double-width row, inserted characters. The
+  // cursor saved on the larger screen is restored inside the smaller one.
   Feed(terminal,
        "\x1b"
        "8abcdefghijklmnop\r\nxyz\x1b#6\x1b[4@");
-  EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"top", "", "middle"}));
+  EXPECT_EQ(Rows(terminal), (std::vector<std::string>{"abcdefghij", "klmnop", "xyz"}));
 }
 
 // libvterm 0.1.4 gives a C1 control written in UTF-8 (U+0081) a width of
@@ -348,8 +349,8 @@ TEST(SessionScreen, ACursorOffTheLeftEdgeWritesNowhere) {
          "1\xc2\x81\xc2\x81"
          "23\x1b[4l");
     Feed(terminal, "\x1b[H\x1b[2Jok");
-    EXPECT_EQ(RowText(terminal, 0), std::string("ok").substr(0, static_cast<size_t>(cols)))
-        << cols << " columns";
+    // (The emulator keeps at least two columns.)
+    EXPECT_EQ(RowText(terminal, 0), "ok") << cols << " columns";
   }
 }
 
