@@ -10,6 +10,7 @@
 
 #include "heap_seam_control.h"
 #include "launcher_fixture.h"
+#include "sessions_probe.h"
 #include "start.h"
 #ifndef QUINTREL_SILENT
 #include "termination.h"
@@ -138,6 +139,7 @@ class EnvironmentFor {
 // No folder for queue names can be made: the launcher says so in a box of
 // its own when it comes up, and still reports the end of what it starts.
 TEST_F(LauncherEntry, WithoutAPrivateQueueFolderTellsWhyAndStillReportsEnds) {
+  sessions_probe::TempFolder tmp;  // before TMPDIR is made unusable
   EnvironmentFor environment;
   environment.Set("XDG_RUNTIME_DIR", nullptr);
   environment.Set("TMPDIR", "/nonexistent-quintrel-test/tmp");
@@ -156,8 +158,10 @@ TEST_F(LauncherEntry, WithoutAPrivateQueueFolderTellsWhyAndStillReportsEnds) {
       platform::testing::PressKey(platform::Key::Enter);
     } else if (boxes.empty() && seen.size() == 1 && session == 0) {
       // The notice came first and is closed; now a program's end.
-      char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "",
-           env[501] = "QUINTREL_PROBE_EXIT=5";
+      char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "", env[501];
+      std::string report =
+          "QUINTREL_PROBE_REPORT=" + (tmp.path() / "report").string() + ",QUINTREL_PROBE_EXIT=5";
+      strcpy(env, report.c_str());
       session = StartWithDosStartSession(program, params, dir, env, 1, 0, szTerminationQueue);
     }
     if (seen.size() >= 2 || std::chrono::steady_clock::now() > deadline) {
