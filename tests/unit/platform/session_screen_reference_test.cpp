@@ -266,6 +266,7 @@ TEST_F(RealPrograms, LsInColour) {
 }
 
 TEST_F(RealPrograms, TopInBatchMode) {
+  if (!fs::exists("/usr/bin/top")) GTEST_SKIP() << "no top on this machine";
   PtyRun run;
   run.argv = {"/usr/bin/top", "-b", "-n1"};
   run.env = Environment();
@@ -275,6 +276,7 @@ TEST_F(RealPrograms, TopInBatchMode) {
 }
 
 TEST_F(RealPrograms, TopOnItsScreen) {
+  if (!fs::exists("/usr/bin/top")) GTEST_SKIP() << "no top on this machine";
   PtyRun run;
   run.argv = {"/usr/bin/top", "-n1"};
   run.env = Environment();
