@@ -803,7 +803,13 @@ TEST_F(TextSessions, ASessionGoesOnOnATerminalTooSmallForTheDialog) {
   EXPECT_TRUE(ShowsText("F12")) << ScreenDump();
   EXPECT_FALSE(ShowsText("inside")) << "the notice is in front: " << ScreenDump();
   Key(platform::Key::Char, "x");  // reaches nothing hidden
-  ChooseInWindowList(fs::path(kProbe).filename().string() + " (1)");
+  // The session is the list's last entry (its label, a path, may be cut
+  // in a list as narrow as this screen).
+  Key(platform::Key::Escape, "", true);
+  Key(platform::Key::End);
+  Key(platform::Key::Enter);
+  platform::testing::PumpMessages();
+  platform::testing::PumpMessages();  // the switch is posted
   EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
   Key(platform::Key::Char, "k");
   Key(platform::Key::Char, "q");
