@@ -4,26 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "display/utf8.h"
+
 namespace platform::sessions {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xc0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xe0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x110000) {
-    out += static_cast<char>(0xf0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  }
-}
 
 bool ShowsNothing(const Cell& cell) { return cell.ch == U' ' && cell.combining[0] == 0; }
 
@@ -90,9 +74,9 @@ std::string SessionScreen::TextOf(int x0, int row0, int x1, int row1) const {
     for (int x = row == row0 ? std::max(x0, 0) : 0; x < end; ++x) {
       Cell cell = CellAt(x, row);
       if (cell.wideTail) continue;
-      AppendUtf8(text, cell.ch);
+      text += EncodeUtf8(cell.ch);
       for (char32_t mark : cell.combining)
-        if (mark != 0) AppendUtf8(text, mark);
+        if (mark != 0) text += EncodeUtf8(mark);
     }
     if (row < row1 && !wrapped) text += '\n';
   }
