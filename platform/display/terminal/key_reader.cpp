@@ -319,14 +319,19 @@ size_t KeyDecoder::PastedLength(std::string_view bytes, size_t at, bool final) c
   return length == 0 ? 1 : static_cast<size_t>(length);
 }
 
+// An empty piece of a paste, in this terminal's encoding.
+InputEvent KeyDecoder::PastePiece() const {
+  InputEvent piece;
+  piece.kind = InputEvent::Kind::Paste;
+  piece.utf8 = utf8_;
+  return piece;
+}
+
 // A paste begins: its first piece, empty so far.
 void KeyDecoder::StartPaste(std::vector<InputEvent>& out) {
   EndPaste(out);  // the text of a read taken as a paste before the markers
-  InputEvent piece;
-  piece.kind = InputEvent::Kind::Paste;
-  piece.pasteBegins = true;
-  piece.utf8 = utf8_;
-  out.push_back(std::move(piece));
+  out.push_back(PastePiece());
+  out.back().pasteBegins = true;
   pasting_ = true;
   piece_ = out.size() - 1;
 }
@@ -373,11 +378,8 @@ void KeyDecoder::EndPaste(std::vector<InputEvent>& out) {
   if (piece_ != kNoPiece && piece_ < out.size()) {
     out[piece_].pasteEnds = true;
   } else {
-    InputEvent piece;
-    piece.kind = InputEvent::Kind::Paste;
-    piece.pasteEnds = true;
-    piece.utf8 = utf8_;
-    out.push_back(std::move(piece));
+    out.push_back(PastePiece());
+    out.back().pasteEnds = true;
   }
   piece_ = kNoPiece;
 }

@@ -57,6 +57,7 @@ class KeyDecoder {
                     std::vector<InputEvent>& out);
   size_t DecodePaste(std::string_view bytes, size_t at, bool final, std::vector<InputEvent>& out);
   size_t PastedLength(std::string_view bytes, size_t at, bool final) const;
+  InputEvent PastePiece() const;
   void StartPaste(std::vector<InputEvent>& out);
   void AppendPasted(std::string_view bytes, std::vector<InputEvent>& out);
   size_t FittingLength(std::string_view bytes, size_t room) const;
