@@ -2,7 +2,8 @@
 # vi edits a file through a windowed text session, as a user would run it:
 # started in an "OS/2 Window" on a new file in a folder of its own, lines
 # inserted, saved with :wq. The file on disk holds exactly those lines, and
-# quintrel reports the end with code 0.
+# quintrel reports the end with code 0. Then view, started by its drive-
+# letter path, opens the saved file read-only: it must see its own name.
 #
 # Usage: test_session_vi.sh PROGRAM
 
@@ -50,6 +51,21 @@ expected=$(printf '%s\n' "first line" "second: 'quoted' \"text\" \$HOME" "third"
 actual=$(cat "$file"; echo x)
 [ "${actual%x}" = "$expected"$'\n' ] ||
   e2e_fail "the saved file differs: $(od -c "$file" | head -20)"
+
+e2e_step "view, started as C:\\...\\view, opens the file read-only"
+view=$(command -v view) || e2e_fail "no view on this machine (Debian: apt-get install vim-tiny)"
+e2e_run "C:${view//\//\\}" "$file" "OS/2 Window" Yes
+e2e_wait_gone "QUINTREL"
+e2e_wait_for "readonly"
+e2e_type ":w"
+e2e_keys Enter
+e2e_wait_for "E45"
+e2e_type ":q!"
+e2e_keys Enter
+e2e_expect_report 0
+e2e_wait_for "QUINTREL"
+[ "$(cat "$file")" = "$(printf '%s\n' "first line" "second: 'quoted' \"text\" \$HOME" "third")" ] ||
+  e2e_fail "view changed the file"
 
 e2e_step "Exit ends the launcher cleanly"
 e2e_keys M-e
