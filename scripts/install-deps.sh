@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
-          googletest tmux vim-tiny clang libclang-rt-dev)
+          googletest tmux vim-tiny clang libclang-rt-dev ccache)
 
 missing=()
 for p in "${packages[@]}"; do
