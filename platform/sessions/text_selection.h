@@ -5,6 +5,7 @@
 // so the selection stays on its text while lines scroll off.
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <string>
 
