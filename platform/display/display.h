@@ -32,6 +32,10 @@ class Display {
 
   virtual void Bell() = 0;
 
+  // Offers text just copied to the real terminal's own clipboard, where
+  // the terminal is known to take it; the default keeps nothing.
+  virtual void SetClipboard(const std::string& /*text*/) {}
+
   // The moment a message loop would block. A scripted display (tests) runs
   // its next action there (true: one ran) and bounds how long the loop may
   // wait with nothing to do (milliseconds; -1: for ever); the terminal

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "pm/clipboard.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/paste_rule.h"
@@ -222,6 +223,24 @@ bool PasteMessage(InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// Shift+Insert pastes the launcher's clipboard (the text last copied from
+// a session window) where a paste goes: into an entry field by the
+// dialog's rule, into a session as its bytes. While the clipboard is
+// empty the key is a key like any other.
+bool PastesClipboard(const InputEvent& ev) {
+  return ev.key == Key::Insert && ev.shift && !ev.alt && !ev.ctrl && !ClipboardEmpty();
+}
+
+bool ClipboardPasteMessage(QMSG& out) {
+  InputEvent paste;
+  paste.kind = InputEvent::Kind::Paste;
+  paste.text = ClipboardText();
+  paste.pasteBegins = true;
+  paste.pasteEnds = true;
+  out = QMSG{};
+  return PasteMessage(paste, out);
+}
+
 ULONG ButtonMessage(int button, bool down) {
   switch (button) {
     case 2:
@@ -377,6 +396,7 @@ bool Translate(InputEvent& ev, QMSG& out) {
       if (DesktopKey(ev)) return false;
       // Keys would act on a window that the size notice hides.
       if (ActiveWindowHidden()) return false;
+      if (PastesClipboard(ev)) return ClipboardPasteMessage(out);
       return KeyMessage(ev, out);
   }
   return false;

@@ -10,6 +10,7 @@ namespace platform::sessions {
 Scrollback::Scrollback(int limit) : limit_(std::max(0, limit)) {}
 
 void Scrollback::Push(const Cell* cells, int count, int wrapEnd) {
+  ++pushed_;
   if (limit_ == 0) return;
   size_t size = lines_.size();
   if (static_cast<size_t>(count_) < size) {
@@ -32,7 +33,9 @@ void Scrollback::Push(const Cell* cells, int count, int wrapEnd) {
 const PackedLine& Scrollback::Line(int back) const { return lines_[Slot(count_ - back)]; }
 
 void Scrollback::DropNewest() {
-  if (count_ > 0) --count_;
+  if (count_ == 0) return;
+  --count_;
+  --pushed_;
 }
 
 void Scrollback::Clear() {

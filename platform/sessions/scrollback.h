@@ -19,6 +19,10 @@ class Scrollback {
 
   int Count() const { return count_; }
   int Limit() const { return limit_; }
+  // The lines that left the screen since the start, less those it took
+  // back: a view counts its lines from it, so that they stay in place
+  // while more scroll off, even once the oldest make room.
+  long long Pushed() const { return pushed_; }
 
   // Keeps cells[0..count), a line that left the top of the screen (with
   // where its text ends when it wrapped, as PackedLine keeps it).
@@ -41,6 +45,7 @@ class Scrollback {
   size_t start_ = 0;               // the oldest line's slot
   int count_ = 0;
   int limit_;
+  long long pushed_ = 0;
 };
 
 }  // namespace platform::sessions

@@ -1,7 +1,9 @@
 // The session window: a frame (the frame control paints its border and
 // title) with one client window that paints the emulator's cells and the
 // cursor, turns WM_CHAR into the program's keys and hands it pastes as
-// they were pasted.
+// they were pasted. The frame keeps the view (SessionView): scrolled back,
+// the selection, mark mode; the client turns the keys and the mouse that
+// are the view's into its calls and copies the text they give.
 #include "sessions/session_window.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "display/display.h"
 #include "display/utf8.h"
 #include "pm/canvas.h"
+#include "pm/clipboard.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/system_post.h"
@@ -19,6 +22,7 @@
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
 #include "sessions/program_input.h"
+#include "sessions/session_view.h"
 #include "sessions/text_session.h"
 
 namespace platform::sessions {
@@ -62,20 +66,59 @@ TextSession* SessionOfClient(HWND client) {
   return w != nullptr ? dynamic_cast<TextSession*>(w->control.get()) : nullptr;
 }
 
+SessionView* ViewOfClient(HWND client) {
+  pm::Window* w = pm::FindWindow(client);
+  pm::Window* frame = w != nullptr ? pm::FindWindow(w->parent) : nullptr;
+  return frame != nullptr ? dynamic_cast<SessionView*>(frame->control.get()) : nullptr;
+}
+
+// The client area's size in cells.
+void ClientSize(HWND client, int& cols, int& rows) {
+  pm::Window* w = pm::FindWindow(client);
+  cols = w != nullptr ? w->rect.cx : 0;
+  rows = w != nullptr ? w->rect.cy : 0;
+}
+
+// The view's cells (the screen, or the scrollback's lines above it), the
+// selection reversed, the label of a view scrolled back at the top right,
+// and the cursor: the program's while the view follows the screen, mark
+// mode's own in mark mode.
 void PaintClient(HWND client, pm::Canvas& canvas) {
   TextSession* session = SessionOfClient(client);
-  if (session == nullptr) return;
+  SessionView* view = ViewOfClient(client);
+  if (session == nullptr || view == nullptr) return;
   TerminalEmulator& terminal = session->Terminal();
+  view->Follow(terminal);
+  int back = view->Back();
+  std::string label = view->Label();
+  int labelX =
+      label.empty() ? canvas.Width() : std::max(0, canvas.Width() - static_cast<int>(label.size()));
   for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
-      Cell cell = terminal.CellAt(x, y);
+    int end = y == 0 ? labelX : canvas.Width();
+    Cell next = terminal.CellAt(0, y, back);
+    for (int x = 0; x < end; ++x) {
+      Cell cell = next;
+      next = terminal.CellAt(x + 1, y, back);
       if (cell.wideTail) continue;  // put with the character it belongs to
-      bool wide = terminal.CellAt(x + 1, y).wideTail;
+      bool wide = next.wideTail;
+      if (wide && x + 1 >= end) {
+        // Half of it under the label: a blank.
+        cell.ch = U' ';
+        wide = false;
+      }
+      if (view->Selected(x, y)) cell.ink.attributes ^= kInkReverse;
       canvas.PutInk(x, y, cell.ch, cell.ink, wide);
     }
   }
-  if (pm::Focus() == client && terminal.CursorVisible()) {
-    int x, y;
+  Ink labelInk;
+  labelInk.attributes = kInkReverse;
+  for (size_t i = 0; i < label.size(); ++i)
+    canvas.PutInk(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), labelInk);
+  if (pm::Focus() != client) return;
+  int x, y;
+  if (view->Marking()) {
+    if (view->MarkCursor(x, y, canvas.Height())) canvas.SetCaret(x, y);
+  } else if (back == 0 && terminal.CursorVisible()) {
     terminal.CursorPosition(x, y);
     canvas.SetCaret(x, y, terminal.CursorShape());
   }
@@ -124,6 +167,106 @@ SessionKey SessionKeyOf(USHORT vk, int& number) {
   }
 }
 
+// Text copied from the view: the launcher's clipboard keeps it (for
+// Shift+Insert), and the real terminal's clipboard gets it where it can.
+void Copy(std::string text) {
+  if (text.empty()) return;
+  CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
+}
+
+// Mark mode's key for a WM_CHAR, if it is one.
+bool MarkKeyOf(USHORT flags, USHORT vk, MarkKey& key) {
+  bool ctrl = (flags & KC_CTRL) != 0, alt = (flags & KC_ALT) != 0;
+  if ((flags & KC_VIRTUALKEY) == 0 || alt) return false;
+  if (ctrl) {
+    // Ctrl+Insert again copies what is marked.
+    key = MarkKey::Copy;
+    return vk == VK_INSERT && (flags & KC_SHIFT) == 0;
+  }
+  switch (vk) {
+    case VK_UP:
+      key = MarkKey::Up;
+      return true;
+    case VK_DOWN:
+      key = MarkKey::Down;
+      return true;
+    case VK_LEFT:
+      key = MarkKey::Left;
+      return true;
+    case VK_RIGHT:
+      key = MarkKey::Right;
+      return true;
+    case VK_PAGEUP:
+      key = MarkKey::PageUp;
+      return true;
+    case VK_PAGEDOWN:
+      key = MarkKey::PageDown;
+      return true;
+    case VK_HOME:
+      key = MarkKey::Home;
+      return true;
+    case VK_END:
+      key = MarkKey::End;
+      return true;
+    case VK_SPACE:
+    case VK_NEWLINE:
+    case VK_ENTER:
+      key = MarkKey::Mark;
+      return true;
+    case VK_ESC:
+      key = MarkKey::Cancel;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The keys that are the view's rather than the program's: Shift+PageUp and
+// Shift+PageDown scroll it (on the primary screen: the alternate one has
+// no scrollback, and programs there use them), Ctrl+Insert starts mark
+// mode, and in mark mode its own keys. True when the key was the view's.
+bool ViewKey(HWND client, USHORT flags, USHORT vk) {
+  TextSession* session = SessionOfClient(client);
+  SessionView* view = ViewOfClient(client);
+  if (session == nullptr || view == nullptr) return false;
+  TerminalEmulator& terminal = session->Terminal();
+  view->Follow(terminal);
+  int cols, rows;
+  ClientSize(client, cols, rows);
+  if (view->Marking()) {
+    MarkKey key;
+    if (MarkKeyOf(flags, vk, key)) {
+      Copy(view->MarkKeyPressed(key, cols, rows, terminal));
+      pm::Invalidate();
+      return true;
+    }
+    // Any other key leaves mark mode and goes to the program.
+    view->EndMark();
+    return false;
+  }
+  if ((flags & KC_VIRTUALKEY) == 0 || (flags & KC_ALT) != 0) return false;
+  bool shift = (flags & KC_SHIFT) != 0, ctrl = (flags & KC_CTRL) != 0;
+  if (shift && !ctrl && (vk == VK_PAGEUP || vk == VK_PAGEDOWN) && !terminal.AlternateScreen()) {
+    if (view->ScrollPage(vk == VK_PAGEUP, rows)) pm::Invalidate();
+    return true;
+  }
+  if (ctrl && !shift && vk == VK_INSERT) {
+    view->BeginMark(terminal, cols, rows);
+    pm::Invalidate();
+    return true;
+  }
+  return false;
+}
+
+// Typing to the program: the view follows the screen again.
+void ReturnToBottom(HWND client) {
+  SessionView* view = ViewOfClient(client);
+  TextSession* session = SessionOfClient(client);
+  if (view == nullptr || session == nullptr) return;
+  view->Follow(session->Terminal());
+  if (view->ReturnToBottom()) pm::Invalidate();
+}
+
 void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
   TextSession* session = SessionOfClient(client);
   if (session == nullptr) return;
@@ -131,6 +274,8 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
   if (flags & KC_KEYUP) return;
   bool shift = (flags & KC_SHIFT) != 0, alt = (flags & KC_ALT) != 0, ctrl = (flags & KC_CTRL) != 0;
   USHORT vk = SHORT2FROMMP(mp2);
+  if (ViewKey(client, flags, vk)) return;
+  ReturnToBottom(client);
   TerminalEmulator& terminal = session->Terminal();
   if ((flags & KC_VIRTUALKEY) && vk != VK_SPACE) {
     int number = 0;
@@ -167,6 +312,7 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
 void PasteToSession(HWND client, USHORT flags) {
   TextSession* session = SessionOfClient(client);
   if (session == nullptr) return;
+  ReturnToBottom(client);
   TerminalEmulator& terminal = session->Terminal();
   constexpr size_t kSlice = 4096;
   if (flags & pm::kPasteBegins) terminal.BeginPaste();
@@ -218,6 +364,41 @@ bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return true;
 }
 
+// The first button selects text where the program did not ask for the
+// mouse, and with Shift where it did; the wheel scrolls the view where
+// the program did not ask. True when the message was the view's.
+bool ViewMouse(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  TextSession* session = SessionOfClient(client);
+  SessionView* view = ViewOfClient(client);
+  if (session == nullptr || view == nullptr) return false;
+  TerminalEmulator& terminal = session->Terminal();
+  bool shift = (SHORT2FROMMP(mp2) & KC_SHIFT) != 0;
+  int x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  int cols, rows;
+  ClientSize(client, cols, rows);
+  switch (msg) {
+    case WM_BUTTON1DOWN:
+      if (terminal.WantsMouse() && !shift) return false;
+      view->Follow(terminal);
+      view->Press(x, y, cols, rows);
+      pm::Invalidate();
+      return true;
+    case WM_BUTTON1UP:
+      if (!view->Pressed()) return false;
+      view->Follow(terminal);
+      Copy(view->Release(x, y, cols, rows, terminal));
+      pm::Invalidate();
+      return true;
+    case pm::kWheelMessage:
+      if (terminal.WantsMouse()) return false;
+      view->Follow(terminal);
+      if (view->Wheel(static_cast<SHORT>(SHORT1FROMMP(mp2)))) pm::Invalidate();
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The session's screen is to be shown anew: its title on the frame (the
 // program's own, else the one it was started with), its bell rung on the
 // real terminal while the window is in front, else marked on its
@@ -238,6 +419,7 @@ void SessionShown(HWND frame, const std::string& startTitle) {
 }
 
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (ViewMouse(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   if (SendMouseToSession(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   switch (msg) {
     case WM_PAINT:
@@ -325,6 +507,7 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   c->classProc = ClientProc;  // it paints itself
   c->control = std::make_unique<TextSession>(master, cols, rows,
                                              [frame, title] { SessionShown(frame, title); });
+  f->control = std::make_unique<SessionView>();
   if (fullScreen) {
     f->fullScreen = true;
   } else {

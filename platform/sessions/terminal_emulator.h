@@ -69,6 +69,10 @@ class TerminalEmulator {
   // The lines above the screen that a view can scroll back to (none while
   // the alternate screen is shown).
   int ScrollbackLines() const { return screen_.ScrollbackLines(); }
+  // The lines that have left the top of the primary screen so far, less
+  // those it took back (Scrollback::Pushed): a view's lines keep their
+  // numbers from it while more scroll off.
+  long long LinesScrolledOff() const { return screen_.History().Pushed(); }
   // The cell at column x, row y of the view scrolled back by
   // `scrolledBack` lines (0: the screen itself).
   Cell CellAt(int x, int y, int scrolledBack) const;

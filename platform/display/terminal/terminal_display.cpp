@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "display/terminal/clipboard_osc52.h"
 #include "display/terminal/ink_style.h"
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
@@ -63,6 +64,7 @@ bool TerminalDisplay::Start(std::string& error) {
     return false;
   }
   shapes_ = CursorShapesOfTerminal();
+  osc52_ = TerminalTakesOsc52();
   ArmRestore();
   keys_ = std::make_unique<TtyKeyReader>(connection_.inFd, connection_.utf8,
                                          EscapeDelayMs(kEscapeDelayMs));
@@ -243,6 +245,10 @@ void TerminalDisplay::ReadInput(std::vector<InputEvent>& out) {
 
 void TerminalDisplay::Bell() {
   if (open_) beep();
+}
+
+void TerminalDisplay::SetClipboard(const std::string& text) {
+  if (open_ && osc52_) WriteToTerminal(Osc52Bytes(text));
 }
 
 void TerminalDisplay::Shutdown() {

@@ -27,6 +27,7 @@ class TerminalDisplay final : public Display {
   int WaitFd() const override;
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
+  void SetClipboard(const std::string& text) override;
   void Shutdown() override;
 
  private:
@@ -56,6 +57,8 @@ class TerminalDisplay final : public Display {
   std::string pendingShape_;  // ... to be sent after this update
   bool open_ = false;
   int owner_ = 0;  // the process that opened the terminal
+
+  bool osc52_ = false;  // the terminal takes text for its clipboard (OSC 52)
 };
 
 }  // namespace platform::terminal
