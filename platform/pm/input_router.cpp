@@ -352,19 +352,33 @@ bool DesktopKey(const InputEvent& ev) {
   return false;
 }
 
+// The keys a window that takes every key keeps for itself: Shift+PageUp
+// and Shift+PageDown scroll a session's view, Ctrl+Insert marks text in
+// it, Shift+Insert pastes what was copied.
+bool WindowsOwnKey(const InputEvent& ev) {
+  if (ev.kind != InputEvent::Kind::Key || ev.alt) return false;
+  if (ev.shift && !ev.ctrl)
+    return ev.key == Key::PageUp || ev.key == Key::PageDown || ev.key == Key::Insert;
+  return ev.ctrl && !ev.shift && ev.key == Key::Insert;
+}
+
 // The window list is the way to send a session's program a key that the
-// desktop keeps: while the list is open over the session that had the
-// focus, such a key (F6, F12, Ctrl+Esc, Alt+Esc, Alt+F5, Alt+F10) puts the
-// list away and goes to the program. Opened from anywhere else, the list
-// leaves the keys to the desktop.
+// desktop or the session's window keeps: while the list is open over the
+// session that had the focus, such a key (F6, F12, Ctrl+Esc, Alt+Esc,
+// Alt+F5, Alt+F10, Shift+PageUp, Shift+PageDown, Ctrl+Insert, Shift+Insert)
+// puts the list away and goes to the program. Opened from anywhere else,
+// the list leaves the keys to the desktop.
 bool KeyThroughWindowList(const InputEvent& ev, QMSG& out) {
   DesktopAction action = DesktopActionOf(ev);
-  if (action == DesktopAction::None || action == DesktopAction::Quit) return false;
+  if (action == DesktopAction::Quit) return false;
+  if (action == DesktopAction::None && !WindowsOwnKey(ev)) return false;
   HWND origin = WindowListOrigin();
   if (origin == NULLHANDLE || !TakesEveryKey(origin)) return false;
   CloseWindowListPopup();
   NoteKey(true);
-  return KeyMessageTo(origin, ev, out);
+  if (!KeyMessageTo(origin, ev, out)) return false;
+  out.msg = kProgramKeyMessage;
+  return true;
 }
 
 bool Translate(InputEvent& ev, QMSG& out) {

@@ -26,6 +26,12 @@ inline constexpr ULONG kPasteMessage = 0x0f11;
 inline constexpr USHORT kPasteBegins = 1;
 inline constexpr USHORT kPasteEnds = 2;
 
+// The platform's own message for a key sent through the window list to a
+// window that takes every key: as WM_CHAR, but the window hands it to its
+// program even where it keeps the key for itself (a session's Shift+PageUp
+// scrolls its view; sent this way, the program gets it).
+inline constexpr ULONG kProgramKeyMessage = 0x0f12;
+
 // True for a window that takes every key and characters of its own (a
 // text session's window): it answers WM_QUERYDLGCODE with no code at all.
 // The desktop's Ctrl+C is its program's there; a paste reaches it as it is.

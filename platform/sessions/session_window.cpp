@@ -242,6 +242,7 @@ bool ViewKey(HWND client, USHORT flags, USHORT vk) {
     }
     // Any other key leaves mark mode and goes to the program.
     view->EndMark();
+    pm::Invalidate();
     return false;
   }
   if ((flags & KC_VIRTUALKEY) == 0 || (flags & KC_ALT) != 0) return false;
@@ -267,14 +268,20 @@ void ReturnToBottom(HWND client) {
   if (view->ReturnToBottom()) pm::Invalidate();
 }
 
-void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2) {
+// A key typed to the window; `viewKeys`: the view takes the keys it keeps
+// (false for a key sent through the window list: it is the program's).
+void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2, bool viewKeys) {
   TextSession* session = SessionOfClient(client);
   if (session == nullptr) return;
   USHORT flags = SHORT1FROMMP(mp1);
   if (flags & KC_KEYUP) return;
   bool shift = (flags & KC_SHIFT) != 0, alt = (flags & KC_ALT) != 0, ctrl = (flags & KC_CTRL) != 0;
   USHORT vk = SHORT2FROMMP(mp2);
-  if (ViewKey(client, flags, vk)) return;
+  if (viewKeys && ViewKey(client, flags, vk)) return;
+  if (SessionView* view = ViewOfClient(client); view != nullptr && view->Marking()) {
+    view->EndMark();
+    pm::Invalidate();
+  }
   ReturnToBottom(client);
   TerminalEmulator& terminal = session->Terminal();
   if ((flags & KC_VIRTUALKEY) && vk != VK_SPACE) {
@@ -426,7 +433,10 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       PaintClient(hwnd, *static_cast<pm::Canvas*>(mp1));
       return nullptr;
     case WM_CHAR:
-      SendKeyToSession(hwnd, mp1, mp2);
+      SendKeyToSession(hwnd, mp1, mp2, true);
+      return MRFROMSHORT(TRUE);
+    case pm::kProgramKeyMessage:
+      SendKeyToSession(hwnd, mp1, mp2, false);
       return MRFROMSHORT(TRUE);
     case pm::kPasteMessage:
       PasteToSession(hwnd, SHORT1FROMMP(mp1));

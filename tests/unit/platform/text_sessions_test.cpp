@@ -518,9 +518,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalBytes{"CtrlBackslash", "\x1c", "1c"}),
     [](const testing::TestParamInfo<TerminalBytes>& info) { return info.param.name; });
 
-// The keys that the desktop keeps reach a session's program through the
-// window list: opened over the session, the list is put away by such a
-// key, which goes to the program instead of acting on the desktop.
+// The keys that the desktop or the session's window keeps reach a
+// session's program through the window list: opened over the session, the
+// list is put away by such a key, which goes to the program instead of
+// acting on the desktop or the window's view.
 struct ReservedKey {
   const char* name;
   platform::Key key;
@@ -562,7 +563,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReservedKey{"CtrlEsc", platform::Key::Escape, false, false, true, "1b5b32373b3575"},
         ReservedKey{"AltEsc", platform::Key::Escape, false, true, false, "1b1b"},
         ReservedKey{"AltF5", platform::Key::F5, false, true, false, "1b5b31353b337e"},
-        ReservedKey{"AltF10", platform::Key::F10, false, true, false, "1b5b32313b337e"}),
+        ReservedKey{"AltF10", platform::Key::F10, false, true, false, "1b5b32313b337e"},
+        // The window's own: its view's and its clipboard's.
+        ReservedKey{"ShiftPageUp", platform::Key::PageUp, true, false, false, "1b5b353b327e"},
+        ReservedKey{"ShiftPageDown", platform::Key::PageDown, true, false, false, "1b5b363b327e"},
+        ReservedKey{"CtrlInsert", platform::Key::Insert, false, false, true, "1b5b323b357e"},
+        ReservedKey{"ShiftInsert", platform::Key::Insert, true, false, false, "1b5b323b327e"}),
     [](const testing::TestParamInfo<ReservedKey>& info) { return info.param.name; });
 
 // Opened from the dialog, the list leaves the desktop's keys to the
