@@ -71,7 +71,7 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
       Cell cell = terminal.CellAt(x, y);
       if (cell.wideTail) continue;  // put with the character it belongs to
       bool wide = terminal.CellAt(x + 1, y).wideTail;
-      canvas.PutInk(x, y, cell.ch, cell.ink, wide);
+      canvas.PutInk(x, y, cell.ch, cell.combining, cell.ink, wide);
     }
   }
   if (pm::Focus() == client && terminal.CursorVisible()) {

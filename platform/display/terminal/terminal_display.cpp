@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 
 #include "display/terminal/ink_style.h"
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
+#include "display/terminal/session_glyph.h"
 #include "display/terminal/terminal_signals.h"
 #include "display/terminal_factory.h"
 
@@ -100,23 +100,21 @@ void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   mvwadd_wch(stdscr, y, x, &glyph);
 }
 
-// A cell of a text session: its own colours, and a character two columns
-// wide (`wide`: its right half follows) drawn whole. Where the terminal
-// cannot show it two columns wide, a stand-in and a blank take its cells.
+// A cell of a text session: its own colours, its combining marks, and a
+// character two columns wide (`wide`: its right half follows) drawn whole.
+// Where the terminal cannot show it two columns wide, a stand-in and a
+// blank take its cells.
 void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell, bool wide) {
-  bool whole = wide && connection_.utf8 && cell.ch > 0x7f && cell.ch <= 0x10ffff &&
-               wcwidth(static_cast<wchar_t>(cell.ch)) == 2 && x + 1 < COLS;
-  wchar_t text[2] = {whole ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, connection_.utf8),
-                     L'\0'};
+  SessionGlyph glyph = GlyphOfSessionCell(cell, wide, connection_.utf8, x + 1 < COLS);
   InkLook look = LookOfInk(cell.ink, connection_.colour);
   int pair = look.pair;
-  cchar_t glyph;
-  setcchar(&glyph, text, look.attributes, 0, &pair);
-  mvwadd_wch(stdscr, y, x, &glyph);
-  if (wide && !whole && x + 1 < COLS) {
+  cchar_t drawn;
+  setcchar(&drawn, glyph.text, look.attributes, 0, &pair);
+  mvwadd_wch(stdscr, y, x, &drawn);
+  if (glyph.blankAfter) {
     wchar_t blank[2] = {L' ', L'\0'};
-    setcchar(&glyph, blank, look.attributes, 0, &pair);
-    mvwadd_wch(stdscr, y, x + 1, &glyph);
+    setcchar(&drawn, blank, look.attributes, 0, &pair);
+    mvwadd_wch(stdscr, y, x + 1, &drawn);
   }
 }
 
