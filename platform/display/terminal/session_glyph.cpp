@@ -27,7 +27,7 @@ SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roo
   SessionGlyph glyph;
   bool whole = wide && utf8 && roomForTwo && IsWideOnTerminal(cell.ch);
   glyph.text[0] = whole ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, utf8);
-  glyph.columns = whole ? 2 : 1;
+  glyph.span = whole ? 2 : 1;
   glyph.blankAfter = wide && !whole && roomForTwo;
   // A mark on a stand-in would mark the wrong character.
   bool marks = utf8 && static_cast<char32_t>(glyph.text[0]) == cell.ch;

@@ -15,7 +15,7 @@ struct SessionGlyph {
   // A character two columns wide that the terminal cannot show whole: its
   // stand-in takes the left cell and a blank the right one.
   bool blankAfter = false;
-  int columns = 1;  // the columns the text takes on the terminal
+  int span = 1;  // the columns the text takes on the terminal
 };
 
 // The glyph of `cell`; `wide`: the cell after it is its right half;
