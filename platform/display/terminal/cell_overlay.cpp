@@ -89,7 +89,8 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
   g_sink = &bytes;
   SetAttributes(A_NORMAL, 0);
   Put(normal_);
-  Look shown;  // what the terminal has now: normal
+  Look shown;           // what the terminal has now: normal
+  int libraryPair = 0;  // the pair the library believes set
   int atX = -1, atY = -1;
   for (const Pending& cell : cells_) {
     if (cell.x != atX || cell.y != atY) Put(tiparm(cup_, cell.y, cell.x));
@@ -101,8 +102,11 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
       if (reset) {
         SetAttributes(A_NORMAL, 0);
         Put(normal_);
+        libraryPair = 0;
       }
-      SetAttributes(look.attributes, look.pair);
+      // Both colours our own: the library's pair would only be overwritten.
+      if (look.fg < 0 || look.bg < 0) libraryPair = look.pair;
+      SetAttributes(look.attributes, libraryPair);
       if (look.strike && (reset || !shown.strike)) Put(strikeOn_);
       if (look.fg >= 0) TrueColour(38, look.fg);
       if (look.bg >= 0) TrueColour(48, look.bg);

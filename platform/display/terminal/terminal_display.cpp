@@ -203,10 +203,13 @@ bool TerminalDisplay::CollectOverlay(const Screen& screen, bool all, int cols, i
   return !overlay_.Empty();
 }
 
-// Every session pair is made anew; the library repaints the whole screen
-// (and, since it does, looks for no cell of a pair that changes).
+// Every session pair is made anew, the library's table emptied first (a
+// pair it still has would have it look through the whole screen for the
+// cells of that pair each time one is made again), the roles' pairs made
+// again, and the whole screen repainted.
 void TerminalDisplay::StartPairsAgain() {
-  clearok(curscr, TRUE);
+  reset_color_pairs();
+  styles_.Init(connection_.colour);
   pairs_.StartAgain();
 }
 
