@@ -3,6 +3,9 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform::pm {
 
 bool Canvas::Visible(int x, int y) const {
@@ -46,6 +49,12 @@ int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
 }
 
 void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide) {
+  const char32_t none[kCellCombining] = {};
+  PutInk(x, y, ch, none, ink, wide);
+}
+
+void Canvas::PutInk(int x, int y, char32_t ch, const char32_t (&combining)[kCellCombining],
+                    const Ink& ink, bool wide) {
   bool lead = Visible(x, y);
   bool tail = wide && Visible(x + 1, y);
   if (wide && lead != tail) {
@@ -55,7 +64,9 @@ void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide) {
     return;
   }
   if (!lead) return;
-  Set(area_.x + x, area_.y + y, Cell{ch, Role::Session, false, ink, false});
+  Cell cell{ch, Role::Session, false, ink, false};
+  std::copy(std::begin(combining), std::end(combining), cell.combining);
+  Set(area_.x + x, area_.y + y, cell);
   if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', Role::Session, false, ink, true});
 }
 

@@ -26,6 +26,10 @@ class Canvas {
   // A cell of a text session, in the colours its program chose; `wide`:
   // the character takes this cell and the next (as Put, never half shown).
   void PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide = false);
+  // The same with the character's combining marks (kCellCombining of them,
+  // 0 where none), drawn with it in its cell.
+  void PutInk(int x, int y, char32_t ch, const char32_t (&combining)[kCellCombining],
+              const Ink& ink, bool wide = false);
   void Fill(Role role);
   void FillRow(int y, Role role);
   // Draws a box of lines around the rectangle (x, y, cx, cy).

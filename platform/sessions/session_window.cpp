@@ -104,10 +104,11 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
       if (wide && x + 1 >= end) {
         // Half of it under the label: a blank.
         cell.ch = U' ';
+        std::fill(std::begin(cell.combining), std::end(cell.combining), U'\0');
         wide = false;
       }
       if (view->Selected(x, y)) cell.ink.attributes ^= kInkReverse;
-      canvas.PutInk(x, y, cell.ch, cell.ink, wide);
+      canvas.PutInk(x, y, cell.ch, cell.combining, cell.ink, wide);
     }
   }
   Ink labelInk;

@@ -21,6 +21,8 @@ class CellStyles {
   const CellStyle& For(Role role) const;
   // The style of a cell: its role's, plus underline for a mnemonic.
   CellStyle ForCell(const Cell& cell) const;
+  // The first colour pair after the roles' own.
+  static constexpr int kFirstFreePair = static_cast<int>(Role::Session) + 2;
 
  private:
   static constexpr int kRoles = static_cast<int>(Role::Session) + 1;

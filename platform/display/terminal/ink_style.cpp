@@ -1,5 +1,6 @@
-// Colours mapped down: 24-bit to the nearest of the 256-colour palette,
-// the palette to the nearest of the 16 or 8 basic colours.
+// Colours kept where the terminal takes 24-bit colour numbers, else mapped
+// down: 24-bit to the nearest of the 256-colour palette, the palette to
+// the nearest of the 16 or 8 basic colours.
 #include "display/terminal/ink_style.h"
 
 #include <climits>
@@ -83,7 +84,16 @@ int ColourFor(uint32_t colour, int available) {
   return NearestBasic(r, g, b, available >= 16 ? 16 : 8);
 }
 
-InkLook LookOfInk(const Ink& ink, bool colour) {
+int DirectColourFor(uint32_t colour) {
+  if (colour == kInkDefault) return -1;
+  if (!(colour & kInkRgb) && colour < 8) return static_cast<int>(colour);
+  int r, g, b;
+  RgbOf(colour, r, g, b);
+  int value = (r << 16) | (g << 8) | b;
+  return value < 256 ? value | 0x100 : value;
+}
+
+InkLook LookOfInk(const Ink& ink, ColourDepth depth, ColourPairs& pairs) {
   InkLook look;
   if (ink.attributes & kInkBold) look.attributes |= A_BOLD;
   if (ink.attributes & kInkUnderline) look.attributes |= A_UNDERLINE;
@@ -92,15 +102,15 @@ InkLook LookOfInk(const Ink& ink, bool colour) {
 #ifdef A_ITALIC
   if (ink.attributes & kInkItalic) look.attributes |= A_ITALIC;
 #endif
-  if (!colour) return look;
+  if (depth == ColourDepth::None) return look;
+  bool direct = depth == ColourDepth::Direct;
+  int fg = direct ? DirectColourFor(ink.fg) : ColourFor(ink.fg, COLORS);
+  int bg = direct ? DirectColourFor(ink.bg) : ColourFor(ink.bg, COLORS);
   // A session's default colours are those of a text console: light grey
   // on black.
-  int fg = ColourFor(ink.fg, COLORS);
-  int bg = ColourFor(ink.bg, COLORS);
   if (fg < 0) fg = COLOR_WHITE;
   if (bg < 0) bg = COLOR_BLACK;
-  int pair = alloc_pair(fg, bg);
-  look.pair = pair > 0 ? pair : 0;
+  look.pair = pairs.PairFor(fg, bg);
   return look;
 }
 

@@ -1,5 +1,6 @@
 // The look of the cells that a text session's program drew, on the real
-// terminal: its colours mapped down to the ones the terminal has, its
+// terminal: its colours as they are where the terminal takes 24-bit
+// colour numbers, else mapped down to the ones the terminal has; its
 // attributes kept.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 
 #include "display/screen.h"
+#include "display/terminal/colour_depth.h"
+#include "display/terminal/colour_pairs.h"
 
 namespace platform::terminal {
 
@@ -23,9 +26,16 @@ struct InkLook {
   int pair = 0;
 };
 
-// The attributes and colour pair of `ink`; pairs are made as needed (the
-// least recently used one is reused when the terminal has no more).
-// Without colour: attributes alone.
-InkLook LookOfInk(const Ink& ink, bool colour);
+// The colour number of an ink colour for a terminal that takes 24-bit
+// colour numbers (0xRRGGBB): the eight basic colours as the terminal's own
+// (its description keeps the numbers below 8 for them, some below 16 or
+// 256), every other colour as its red, green and blue, one step of green
+// added where the value would fall among those low numbers.
+int DirectColourFor(uint32_t colour);
+
+// The attributes and colour pair of `ink` at `depth`, the pair made in
+// `pairs` as needed (0 once they are full); without colour, attributes
+// alone. Strikethrough is not among the library's attributes.
+InkLook LookOfInk(const Ink& ink, ColourDepth depth, ColourPairs& pairs);
 
 }  // namespace platform::terminal

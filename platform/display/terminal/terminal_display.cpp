@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 
 #include "display/terminal/clipboard_osc52.h"
 #include "display/terminal/ink_style.h"
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
+#include "display/terminal/session_glyph.h"
 #include "display/terminal/terminal_signals.h"
 #include "display/terminal_factory.h"
 
@@ -74,6 +74,8 @@ bool TerminalDisplay::Start(std::string& error) {
   if (!exitHookInstalled) exitHookInstalled = std::atexit(ShutdownAtExit) == 0;
   g_open = this;
   styles_.Init(connection_.colour);
+  pairs_.Reset(CellStyles::kFirstFreePair);
+  overlay_.Init(connection_.depth);
   return true;
 }
 
@@ -102,23 +104,21 @@ void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   mvwadd_wch(stdscr, y, x, &glyph);
 }
 
-// A cell of a text session: its own colours, and a character two columns
-// wide (`wide`: its right half follows) drawn whole. Where the terminal
-// cannot show it two columns wide, a stand-in and a blank take its cells.
+// A cell of a text session: its own colours, its combining marks, and a
+// character two columns wide (`wide`: its right half follows) drawn whole.
+// Where the terminal cannot show it two columns wide, a stand-in and a
+// blank take its cells.
 void TerminalDisplay::DrawSessionCell(int x, int y, const Cell& cell, bool wide) {
-  bool whole = wide && connection_.utf8 && cell.ch > 0x7f && cell.ch <= 0x10ffff &&
-               wcwidth(static_cast<wchar_t>(cell.ch)) == 2 && x + 1 < COLS;
-  wchar_t text[2] = {whole ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, connection_.utf8),
-                     L'\0'};
-  InkLook look = LookOfInk(cell.ink, connection_.colour);
+  SessionGlyph glyph = GlyphOfSessionCell(cell, wide, connection_.utf8, x + 1 < COLS);
+  InkLook look = LookOfInk(cell.ink, connection_.depth, pairs_);
   int pair = look.pair;
-  cchar_t glyph;
-  setcchar(&glyph, text, look.attributes, 0, &pair);
-  mvwadd_wch(stdscr, y, x, &glyph);
-  if (wide && !whole && x + 1 < COLS) {
+  cchar_t drawn;
+  setcchar(&drawn, glyph.text, look.attributes, 0, &pair);
+  mvwadd_wch(stdscr, y, x, &drawn);
+  if (glyph.blankAfter) {
     wchar_t blank[2] = {L' ', L'\0'};
-    setcchar(&glyph, blank, look.attributes, 0, &pair);
-    mvwadd_wch(stdscr, y, x + 1, &glyph);
+    setcchar(&drawn, blank, look.attributes, 0, &pair);
+    mvwadd_wch(stdscr, y, x + 1, &drawn);
   }
 }
 
@@ -151,13 +151,8 @@ void TerminalDisplay::PlaceCaret(const Screen& screen) {
   leaveok(stdscr, visible ? FALSE : TRUE);
 }
 
-void TerminalDisplay::Present(const Screen& screen) {
-  if (!open_) return;
-  TakeBackIfContinued();
-  // The model may still be of the size before a resize: draw what fits.
-  int cols = std::min(screen.cols, COLS);
-  int rows = std::min(screen.rows, LINES);
-  bool all = repaintAll_ || screen.cols != shown_.cols || screen.rows != shown_.rows;
+void TerminalDisplay::DrawChanges(const Screen& screen, bool all, int cols, int rows,
+                                  std::vector<bool>& drawn) {
   if (all) werase(stdscr);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
@@ -167,11 +162,90 @@ void TerminalDisplay::Present(const Screen& screen) {
       int lead = cell.wideTail && x > 0 ? x - 1 : x;
       bool wide = lead + 1 < screen.cols && screen.At(lead + 1, y).wideTail;
       DrawCell(lead, y, screen.At(lead, y), wide);
+      drawn[y] = true;
     }
   }
+}
+
+// The library writes only in the rows it updates, save one way: where the
+// rows at the bottom are all blank it may clear the screen from the first
+// of them that changed down. Any row that may have been written in has its
+// overlaid cells written again, and a cell that had some and has them no
+// more is written plain (the library may see no change in it).
+bool TerminalDisplay::CollectOverlay(const Screen& screen, bool all, int cols, int rows,
+                                     std::vector<bool>& drawn) {
+  if (!overlay_.Active()) return false;
+  int blankFrom = rows;
+  while (blankFrom > 0) {
+    bool blank = true;
+    for (int x = 0; x < cols && blank; ++x) {
+      const Cell& cell = screen.At(x, blankFrom - 1);
+      blank = cell.ch == U' ' && cell.combining[0] == 0 && !cell.wideTail;
+    }
+    if (!blank) break;
+    --blankFrom;
+  }
+  for (int y = blankFrom; y < rows; ++y) {
+    if (!drawn[y]) continue;
+    for (int below = y; below < rows; ++below) drawn[below] = true;
+    break;
+  }
+  for (int y = 0; y < rows; ++y) {
+    if (!all && !drawn[y]) continue;
+    for (int x = 0; x < cols; ++x) {
+      const Cell& cell = screen.At(x, y);
+      bool wanted = overlay_.Wants(cell) ||
+                    (!all && cell != shown_.At(x, y) && overlay_.Wants(shown_.At(x, y)));
+      if (!wanted || cell.wideTail) continue;
+      bool wide = x + 1 < screen.cols && screen.At(x + 1, y).wideTail;
+      SessionGlyph glyph = GlyphOfSessionCell(cell, wide, connection_.utf8, x + 1 < COLS);
+      overlay_.Add(x, y, cell, glyph, LookOfInk(cell.ink, connection_.depth, pairs_));
+    }
+  }
+  return !overlay_.Empty();
+}
+
+// Every session pair is made anew, the library's table emptied first (a
+// pair it still has would have it look through the whole screen for the
+// cells of that pair each time one is made again), the roles' pairs made
+// again, and the whole screen repainted.
+void TerminalDisplay::StartPairsAgain() {
+  reset_color_pairs();
+  styles_.Init(connection_.colour);
+  pairs_.StartAgain();
+}
+
+void TerminalDisplay::Present(const Screen& screen) {
+  if (!open_) return;
+  TakeBackIfContinued();
+  // The model may still be of the size before a resize: draw what fits.
+  int cols = std::min(screen.cols, COLS);
+  int rows = std::min(screen.rows, LINES);
+  bool all = repaintAll_ || screen.cols != shown_.cols || screen.rows != shown_.rows;
+  // A full table of pairs is started again with a repaint of everything;
+  // not for each update while one screen alone needs more pairs than the
+  // terminal has (its other cells then show light grey on black), only at
+  // a repaint that comes anyway.
+  bool fresh = false;
+  if (pairs_.Full() && (all || !pairsOverflowed_)) {
+    StartPairsAgain();
+    all = fresh = true;
+  }
+  std::vector<bool> drawn(static_cast<size_t>(rows), false);
+  DrawChanges(screen, all, cols, rows, drawn);
+  if (pairs_.Full() && !fresh && !pairsOverflowed_) {
+    StartPairsAgain();
+    all = fresh = true;
+    DrawChanges(screen, all, cols, rows, drawn);
+  }
+  if (fresh) pairsOverflowed_ = pairs_.Full();
   PlaceCaret(screen);
+  bool overlay = CollectOverlay(screen, all, cols, rows, drawn);
+  // The library then leaves the cursor where curscr says, even a hidden one.
+  if (overlay) leaveok(stdscr, FALSE);
   wnoutrefresh(stdscr);
   doupdate();
+  if (overlay) WriteToTerminal(overlay_.Take(getcury(curscr), getcurx(curscr)));
   if (!pendingShape_.empty()) WriteToTerminal(pendingShape_);
   pendingShape_.clear();
   shown_ = screen;

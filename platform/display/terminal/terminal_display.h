@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
+#include "display/terminal/cell_overlay.h"
 #include "display/terminal/cell_style.h"
+#include "display/terminal/colour_pairs.h"
 #include "display/terminal/cursor_shape.h"
 #include "display/terminal/input_wait.h"
 #include "display/terminal/key_reader_tty.h"
@@ -36,6 +39,12 @@ class TerminalDisplay final : public Display {
   // `wide`: the cell after this one is the right half of its character.
   void DrawCell(int x, int y, const Cell& cell, bool wide);
   void DrawSessionCell(int x, int y, const Cell& cell, bool wide);
+  // Draws the cells of `screen` that differ from what is shown (all of
+  // them with `all`) on `rows` x `cols`; `drawn` marks the rows drawn in.
+  void DrawChanges(const Screen& screen, bool all, int cols, int rows, std::vector<bool>& drawn);
+  // The cells the overlay writes after this update; true when there are.
+  bool CollectOverlay(const Screen& screen, bool all, int cols, int rows, std::vector<bool>& drawn);
+  void StartPairsAgain();
   void PlaceCaret(const Screen& screen);
   void ArmRestore();
   void WriteToTerminal(const std::string& bytes);
@@ -49,9 +58,12 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<InputWait> wait_;
   std::unique_ptr<TtyKeyReader> keys_;
   CellStyles styles_;
-  Screen shown_;              // what the terminal shows now
-  bool repaintAll_ = true;    // the terminal's contents are not known
-  bool layOutAgain_ = false;  // taken back after a stop: tell the window manager
+  ColourPairs pairs_;             // of session cells
+  bool pairsOverflowed_ = false;  // one screen needed more pairs than there are
+  CellOverlay overlay_;           // what the library cannot draw of them
+  Screen shown_;                  // what the terminal shows now
+  bool repaintAll_ = true;        // the terminal's contents are not known
+  bool layOutAgain_ = false;      // taken back after a stop: tell the window manager
   bool caretVisible_ = false;
   CursorShapes shapes_;       // the caret's shape on the terminal
   std::string pendingShape_;  // ... to be sent after this update

@@ -187,6 +187,7 @@ bool SetModes(TerminalConnection& connection, std::string& error) {
   intrflush(stdscr, FALSE);
   connection.colour =
       !NoColorRequested(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK;
+  connection.depth = ChooseColourDepth(ColourFactsOfTerminal(connection.colour));
   connection.mouse = mousemask(kMouseEvents, nullptr) != 0;
   mouseinterval(0);  // report a press at once, not after waiting for a click
   curs_set(0);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "display/terminal/colour_depth.h"
+
 namespace platform::terminal {
 
 struct TerminalConnection {
@@ -22,6 +24,7 @@ struct TerminalConnection {
   termios dialog = {};     // the modes the dialog runs in
   bool utf8 = false;
   bool colour = false;
+  ColourDepth depth = ColourDepth::None;  // of text sessions' cells
   bool mouse = false;
   bool bracketedPaste = false;
 };
