@@ -82,10 +82,10 @@ struct Window {
 
 // The system's window classes, as a window record keeps them: the low word
 // of their WC_ names.
-inline const ULONG kClassFrame = AtomOfWc(WC_FRAME);
-inline const ULONG kClassButton = AtomOfWc(WC_BUTTON);
-inline const ULONG kClassStatic = AtomOfWc(WC_STATIC);
-inline const ULONG kClassEntryField = AtomOfWc(WC_ENTRYFIELD);
+inline constexpr ULONG kClassFrame = PM_WC_ATOM(WC_FRAME);
+inline constexpr ULONG kClassButton = PM_WC_ATOM(WC_BUTTON);
+inline constexpr ULONG kClassStatic = PM_WC_ATOM(WC_STATIC);
+inline constexpr ULONG kClassEntryField = PM_WC_ATOM(WC_ENTRYFIELD);
 
 // What a window is created from.
 struct CreateWindowArgs {

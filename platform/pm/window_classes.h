@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "os2/windows.h"
 
@@ -28,6 +29,26 @@ struct WindowClass {
 inline ULONG AtomOfWc(PCSZ wc) {
   return static_cast<ULONG>(reinterpret_cast<uintptr_t>(wc)) & 0xffff;
 }
+// The same, read at compile time from the WC_ name's definition as the
+// header spells it ("((PSZ)(uintptr_t)0xffff0001L)"): PM_WC_ATOM(WC_FRAME)
+// is a constant.
+constexpr ULONG AtomOfWcText(std::string_view text) {
+  size_t at = text.find("0x");
+  ULONG value = 0;
+  for (size_t i = at == std::string_view::npos ? text.size() : at + 2; i < text.size(); ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0) break;
+    value = value * 16 + static_cast<ULONG>(digit);
+  }
+  return value & 0xffff;
+}
+#define PM_WC_TEXT(wc) #wc
+#define PM_WC_ATOM(wc) ::platform::pm::AtomOfWcText(PM_WC_TEXT(wc))
+
 // True when `name` is a WC_ name (an atom in the low word, 0xffff above it),
 // not a pointer to text.
 inline bool IsWcName(PCSZ name) {

@@ -87,8 +87,11 @@ TEST_F(WindowClasses, TheSystemsClassesAreThereOnceThePlatformHasStarted) {
     EXPECT_TRUE(cls->system);
     EXPECT_EQ((cls->style & CS_FRAME) != 0, c.frame);
   }
-  EXPECT_EQ(pm::kClassFrame, 1u);
-  EXPECT_EQ(pm::kClassEntryField, 6u);
+  // The constants read from the WC_ names at compile time are their atoms.
+  EXPECT_EQ(pm::kClassFrame, pm::AtomOfWc(WC_FRAME));
+  EXPECT_EQ(pm::kClassButton, pm::AtomOfWc(WC_BUTTON));
+  EXPECT_EQ(pm::kClassStatic, pm::AtomOfWc(WC_STATIC));
+  EXPECT_EQ(pm::kClassEntryField, pm::AtomOfWc(WC_ENTRYFIELD));
   EXPECT_NE(pm::ClassAtomOf("WindowList"), pm::ClassAtomOf("TextSession"));
   EXPECT_EQ(pm::ClassAtomOf("NoSuchClass"), 0u);
 }
