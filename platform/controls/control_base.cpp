@@ -1,9 +1,11 @@
-// The default handling of the controls, and the table of their classes.
+// The default handling of the controls, and the registration of their
+// classes.
 #include <cctype>
 
 #include "controls/controls.h"
 #include "pm/messages.h"
 #include "pm/window.h"
+#include "pm/window_classes.h"
 #include "pm/window_manager.h"
 
 namespace platform::controls {
@@ -42,23 +44,11 @@ char MnemonicOf(const char* text) {
   return 0;
 }
 
-}  // namespace platform::controls
-
-namespace platform::pm {
-
-PFNWP ClassProcedure(ULONG classAtom) {
-  switch (classAtom) {
-    case kClassFrame:
-      return controls::FrameProc;
-    case kClassButton:
-      return controls::ButtonProc;
-    case kClassStatic:
-      return controls::StaticProc;
-    case kClassEntryField:
-      return controls::EntryFieldProc;
-    default:
-      return nullptr;
-  }
+void RegisterControlClasses() {
+  pm::RegisterSystemClass(WC_FRAME, FrameProc, CS_FRAME);
+  pm::RegisterSystemClass(WC_BUTTON, ButtonProc, 0);
+  pm::RegisterSystemClass(WC_STATIC, StaticProc, 0);
+  pm::RegisterSystemClass(WC_ENTRYFIELD, EntryFieldProc, 0);
 }
 
-}  // namespace platform::pm
+}  // namespace platform::controls

@@ -25,6 +25,10 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // text, and hands keys it does not use to its owner (the dialog).
 MRESULT DefControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// Registers the controls' classes (WC_FRAME, WC_BUTTON, WC_STATIC,
+// WC_ENTRYFIELD) with the window manager, when the platform starts.
+void RegisterControlClasses();
+
 // The letter that "~" marks in `text`, or 0.
 char MnemonicOf(const char* text);
 

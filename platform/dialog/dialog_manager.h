@@ -9,6 +9,18 @@
 
 namespace platform::dialog {
 
+// What the dialog manager keeps of a dialog, in its frame's record: whether
+// it was dismissed, and with what result.
+struct DialogRecord : pm::ControlState {
+  bool dismissed = false;
+  ULONG result = 0;
+};
+// The record of a dialog's frame, made for a frame that has none yet;
+// nullptr for a window that is no dialog.
+DialogRecord* DialogRecordOf(HWND dialog);
+// True once `dialog` is dismissed, until its modal loop has ended.
+bool IsDismissed(HWND dialog);
+
 // Creates the dialog of `tmpl` with its items and sends it WM_INITDLG.
 HWND LoadDialog(const DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc, PVOID params);
 // Runs the modal loop of `hwnd` until it is dismissed; hides it and gives

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialog/dialog_manager.h"
+#include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
 #include "trace/call_trace.h"
@@ -16,27 +17,23 @@ int Units(int value, int per) {
   return value >= 0 ? (value + half) / per : -((-value + half) / per);
 }
 
-HWND CreateFrame(const DialogItemTemplate& item, HWND parent, HWND owner, PFNWP proc) {
-  pm::CreateWindowArgs args;
-  args.classAtom = pm::kClassFrame;
-  args.proc = proc;
-  args.parent = HWND_DESKTOP;
+// The dialog's frame: its client area in cells inside the border, where
+// its template puts it on the desktop. The dialog manager's record goes
+// with it.
+HWND CreateFrame(const DialogItemTemplate& item, HWND owner, PFNWP proc) {
+  pm::FrameWindowArgs args;
+  args.title = item.text != nullptr ? item.text : "";
   args.owner = owner;
+  args.proc = proc;
   args.id = item.id;
   // Shown once WM_INITDLG is done.
   args.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
   args.frameFlags = item.frameFlags;
-  args.text = item.text != nullptr ? item.text : "";
-  // The client area in cells, and one cell of border all round.
-  args.rect.cx = Units(item.cx, 4) + 2;
-  args.rect.cy = Units(item.cy, 8) + 2;
-  (void)parent;
-  HWND hwnd = pm::CreateWindow(args);
-  if (pm::Window* w = pm::FindWindow(hwnd)) {
-    w->isDialog = true;
-    w->anchorX = Units(item.x, 4);
-    w->anchorBottom = Units(item.y, 8);
-  }
+  args.clientCx = Units(item.cx, 4);
+  args.clientCy = Units(item.cy, 8);
+  HWND hwnd = pm::CreateFrameWindow(args).frame;
+  if (DialogRecordOf(hwnd) == nullptr) return NULLHANDLE;
+  pm::AnchorWindow(hwnd, Units(item.x, 4), Units(item.y, 8));
   return hwnd;
 }
 
@@ -63,19 +60,19 @@ pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy) {
   return r;
 }
 
-HWND LoadDialog(const DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc, PVOID params) {
+// A dialog is a top-level window whatever its parent.
+HWND LoadDialog(const DialogTemplate& tmpl, HWND /*parent*/, HWND owner, PFNWP proc, PVOID params) {
   if (tmpl.itemCount == 0 || tmpl.items == nullptr) return NULLHANDLE;
   const DialogItemTemplate& frameItem = tmpl.items[0];
-  HWND frame = CreateFrame(frameItem, parent, owner, proc);
+  HWND frame = CreateFrame(frameItem, owner, proc);
   if (frame == NULLHANDLE) return NULLHANDLE;
   for (size_t i = 1; i < tmpl.itemCount; ++i) CreateItem(frame, tmpl.items[i], frameItem.cy);
   HWND focusItem = NULLHANDLE;
   if (tmpl.focusItem != 0xffff && tmpl.focusItem >= 1 && tmpl.focusItem < tmpl.itemCount)
     focusItem = ItemFromId(frame, tmpl.items[tmpl.focusItem].id);
   MRESULT handled = pm::SendMsg(frame, WM_INITDLG, MPFROMHWND(focusItem), params);
-  pm::Window* w = pm::FindWindow(frame);
-  if (w == nullptr) return NULLHANDLE;
-  if (w->dismissed) return frame;
+  if (pm::FindWindow(frame) == nullptr) return NULLHANDLE;
+  if (IsDismissed(frame)) return frame;
   // A procedure that returns TRUE has set the focus itself.
   if (LONGFROMMR(handled) == 0) {
     HWND target = focusItem != NULLHANDLE ? focusItem : FirstTabStop(frame);

@@ -12,6 +12,7 @@
 #include "controls/wrap_text.h"
 #include "dialog/dialog_manager.h"
 #include "pm/canvas.h"
+#include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
@@ -28,7 +29,7 @@ struct BoxButton {
   USHORT id;
 };
 
-struct BoxRecord : pm::ControlState {
+struct BoxRecord : DialogRecord {
   std::string text;
   ULONG style = 0;
   std::vector<BoxButton> buttons;
@@ -122,21 +123,19 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
   int clientRows = rows + 4;
 
-  pm::CreateWindowArgs args;
-  args.classAtom = pm::kClassFrame;
-  args.proc = BoxProc;
-  args.parent = HWND_DESKTOP;
+  pm::FrameWindowArgs args;
+  args.title = caption;
   args.owner = owner;
+  args.proc = BoxProc;
   args.style = FS_DLGBORDER;
   args.frameFlags = FCF_TITLEBAR;
-  args.text = caption;
-  args.rect = pm::Rect{0, 0, clientCols + 2, clientRows + 2};
-  HWND box = pm::CreateWindow(args);
+  args.clientCx = clientCols;
+  args.clientCy = clientRows;
+  HWND box = pm::CreateFrameWindow(args).frame;
   pm::Window* w = pm::FindWindow(box);
   if (w == nullptr) return NULLHANDLE;
-  w->isDialog = true;
-  w->centred = true;
-  w->isMessageBox = true;
+  pm::CentreWindow(box);
+  pm::SetFirstForActivation(box);
   auto record = std::make_unique<BoxRecord>();
   record->text = text;
   record->style = style;

@@ -1,5 +1,9 @@
-// The modal loop of a dialog: WinProcessDlg and WinDismissDlg.
+// The modal loop of a dialog: WinProcessDlg and WinDismissDlg, and the
+// dialog manager's record of each dialog.
+#include <memory>
+
 #include "dialog/dialog_manager.h"
+#include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window_manager.h"
@@ -21,47 +25,57 @@ struct ModalDepth {
 
 }  // namespace
 
+DialogRecord* DialogRecordOf(HWND dialog) {
+  pm::Window* w = pm::FindWindow(dialog);
+  if (w == nullptr) return nullptr;
+  if (!w->control && pm::IsFrame(*w)) w->control = std::make_unique<DialogRecord>();
+  return dynamic_cast<DialogRecord*>(w->control.get());
+}
+
+bool IsDismissed(HWND dialog) {
+  DialogRecord* record = DialogRecordOf(dialog);
+  return record != nullptr && record->dismissed;
+}
+
 ULONG RunModal(HWND hwnd, bool activate) {
-  pm::Window* w = pm::FindWindow(hwnd);
-  if (w == nullptr) return DID_ERROR;
+  if (DialogRecordOf(hwnd) == nullptr) return DID_ERROR;
   ModalDepth depth;
-  if (!w->dismissed && activate) {
+  if (!IsDismissed(hwnd) && activate) {
     pm::ShowWindow(hwnd, true);
     pm::Activate(hwnd);
   }
-  while (!w->dismissed) {
+  while (!IsDismissed(hwnd)) {
     QMSG msg{};
     if (!pm::GetMessage(msg)) {
       // WM_QUIT ends the dialog as if it had been dismissed with an error;
       // a loop inside another passes it on, so that the program ends.
-      if ((w = pm::FindWindow(hwnd)) != nullptr) Dismiss(hwnd, DID_ERROR);
+      Dismiss(hwnd, DID_ERROR);
       if (t_modalDepth > 1) {
         if (auto queue = pm::CurrentThread().queue) queue->PostSystem(msg);
       }
       break;
     }
     pm::DispatchMessage(msg);
-    w = pm::FindWindow(hwnd);
-    if (w == nullptr) return DID_ERROR;
+    if (DialogRecordOf(hwnd) == nullptr) return DID_ERROR;
   }
-  w = pm::FindWindow(hwnd);
-  if (w == nullptr) return DID_ERROR;
+  DialogRecord* record = DialogRecordOf(hwnd);
+  if (record == nullptr) return DID_ERROR;
   // Ready to be run again; the window stays until it is destroyed.
-  w->dismissed = false;
-  return w->result;
+  record->dismissed = false;
+  return record->result;
 }
 
 bool Dismiss(HWND hwnd, ULONG result) {
-  pm::Window* w = pm::FindWindow(hwnd);
-  if (w == nullptr) return false;
-  w->dismissed = true;
-  w->result = result;
+  DialogRecord* record = DialogRecordOf(hwnd);
+  if (record == nullptr) return false;
+  record->dismissed = true;
+  record->result = result;
   pm::ShowWindow(hwnd, false);
   // Wakes the modal loop, should it be waiting (a dismissal from outside
   // any message).
   QMSG wake{};
   wake.msg = WM_NULL;
-  if (w->queue) w->queue->PostSystem(wake);
+  if (auto queue = pm::QueueOfWindow(hwnd)) queue->PostSystem(wake);
   return true;
 }
 

@@ -1,5 +1,7 @@
-// Anchor blocks: WinInitialize and WinTerminate, and each anchor block's
-// last error.
+// Anchor blocks: the window manager's half of WinInitialize, WinTerminate,
+// and each anchor block's last error.
+#include "pm/anchor_block.h"
+
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -62,8 +64,7 @@ void SetLastErrorOfCurrentThread(ERRORID id) {
 
 using platform::pm::CurrentThread;
 
-HAB APIENTRY WinInitialize(ULONG flOptions) {
-  PLATFORM_LOG_CALL("WinInitialize", flOptions);
+HAB platform::pm::InitializeAnchorBlock() {
   auto& thread = CurrentThread();
   if (thread.hab != NULLHANDLE) return thread.hab;
   thread.hab = platform::pm::g_nextHab++;

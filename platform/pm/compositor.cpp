@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "pm/canvas.h"
+#include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
@@ -32,46 +33,37 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // The screen rectangle of a window's client area: a frame's lies inside its
-// border (a full-screen window has none); other windows have no border of
+// border (a full-screen frame has none); other windows have no border of
 // their own.
 Rect ClientArea(const Window& w) {
   int x, y;
   ScreenOrigin(w.hwnd, x, y);
-  if (w.classAtom == kClassFrame && !w.fullScreen)
-    return Rect{x + 1, y + 1, std::max(0, w.rect.cx - 2), std::max(0, w.rect.cy - 2)};
-  return Rect{x, y, w.rect.cx, w.rect.cy};
+  int b = BorderOf(w);
+  return Rect{x + b, y + b, std::max(0, w.rect.cx - 2 * b), std::max(0, w.rect.cy - 2 * b)};
 }
 
 bool IsSizable(const Window& w) { return (w.frameFlags & FCF_SIZEBORDER) != 0; }
-
-// Gives `w` the size cx x cy and tells it (WM_SIZE) when that is a change.
-void SetSize(Window& w, int cx, int cy) {
-  int oldCx = w.rect.cx, oldCy = w.rect.cy;
-  w.rect.cx = cx;
-  w.rect.cy = cy;
-  if (oldCx != cx || oldCy != cy)
-    SendMsg(w.hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
-}
 
 // Places a top-level window on a screen of `cols` x `rows` cells, whose
 // last row is the window list's line.
 void Place(Window& w, int cols, int rows) {
   int desktopRows = rows - 1;
-  if (w.fullScreen || w.maximised) {
+  const Placement& at = w.placement;
+  if (at.fullScreen || at.maximised) {
     w.rect.x = w.rect.y = 0;
-    SetSize(w, cols, w.fullScreen ? rows : desktopRows);
+    SizeWindow(w.hwnd, cols, at.fullScreen ? rows : desktopRows);
     return;
   }
   if (IsSizable(w))
-    SetSize(w, std::max(1, std::min(w.restoredCx, cols)),
-            std::max(1, std::min(w.restoredCy, desktopRows)));
+    SizeWindow(w.hwnd, std::max(1, std::min(at.restoredCx, cols)),
+               std::max(1, std::min(at.restoredCy, desktopRows)));
   int x, y;
-  if (w.centred) {
+  if (at.centred) {
     x = (cols - w.rect.cx) / 2;
     y = (desktopRows - w.rect.cy) / 2;
   } else {
-    x = w.anchorX;
-    y = desktopRows - w.anchorBottom - w.rect.cy;
+    x = at.anchorX;
+    y = desktopRows - at.anchorBottom - w.rect.cy;
   }
   // Moved only as far as needed to be fully visible.
   x = std::max(0, std::min(x, cols - w.rect.cx));
@@ -87,7 +79,7 @@ Window* FrontFullScreen(HWND except = NULLHANDLE) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (*it == except || !IsVisible(*it)) continue;
     Window* w = FindWindow(*it);
-    return w != nullptr && w->fullScreen ? w : nullptr;
+    return w != nullptr && w->placement.fullScreen ? w : nullptr;
   }
   return nullptr;
 }
@@ -104,7 +96,7 @@ std::vector<Window*> PlaceAll(int cols, int rows) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr || !IsVisible(hwnd)) continue;
     Place(*w, cols, rows);
-    if (front == nullptr && !w->fullScreen) stack.push_back(w);
+    if (front == nullptr && !w->placement.fullScreen) stack.push_back(w);
   }
   if (front != nullptr) stack.assign(1, front);
   return stack;
@@ -133,7 +125,7 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     Window& w = **it;
     Rect r = Intersect(w.rect, desktop);
-    bool opaque = w.classAtom == kClassFrame;
+    bool opaque = IsFrame(w);
     bool shows = false;
     for (int y = r.y; y < r.y + r.cy; ++y) {
       for (int x = r.x; x < r.x + r.cx; ++x) {
@@ -153,7 +145,7 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
 // always does; one of a fixed size (a dialog, a box) only when it fits on
 // the desktop above the window list's line.
 bool FitsOnScreen(const Window& w, int cols, int rows) {
-  if (w.fullScreen || w.maximised || IsSizable(w)) return cols > 0 && rows > 0;
+  if (w.placement.fullScreen || w.placement.maximised || IsSizable(w)) return cols > 0 && rows > 0;
   return w.rect.cx <= cols && w.rect.cy + 1 <= rows;
 }
 
@@ -269,7 +261,7 @@ void ComposeNow() {
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
   int desktopRows = screen.rows - 1;
   std::vector<Window*> stack = PlaceAll(screen.cols, screen.rows);
-  if (stack.size() == 1 && stack.front()->fullScreen) {
+  if (stack.size() == 1 && stack.front()->placement.fullScreen) {
     // The whole screen is the program's; the desktop comes back when
     // another window comes to the front.
     PaintTree(screen, *stack.front(), Rect{0, 0, screen.cols, screen.rows});
@@ -295,16 +287,6 @@ void LayOut() {
   int cols = display.Columns(), rows = display.Rows();
   if (cols <= 0 || rows <= 0) return;
   PlaceAll(cols, rows);
-}
-
-bool MaximiseWindow(HWND top, bool maximise) {
-  Window* w = FindWindow(top);
-  if (w == nullptr || w->parent != HWND_DESKTOP || !IsSizable(*w) || w->fullScreen) return false;
-  if (w->maximised == maximise) return true;
-  w->maximised = maximise;
-  LayOut();
-  Invalidate();
-  return true;
 }
 
 HWND FullScreenInFront(HWND except) {
@@ -376,7 +358,7 @@ HWND WindowAt(int x, int y) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* w = FindWindow(*it);
     if (w == nullptr || !IsVisible(*it) || !w->rect.Contains(x, y) || WindowHidden(*it)) continue;
-    if (front != nullptr ? w != front : w->fullScreen) continue;
+    if (front != nullptr ? w != front : w->placement.fullScreen) continue;
     HWND child = ChildAt(*w, x, y);
     return child != NULLHANDLE ? child : w->hwnd;
   }

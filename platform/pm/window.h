@@ -11,6 +11,7 @@
 #include "os2/dialogs.h"
 #include "os2/windows.h"
 #include "pm/message_queue.h"
+#include "pm/window_classes.h"
 
 namespace platform::pm {
 
@@ -29,30 +30,12 @@ struct ControlState {
   virtual ~ControlState() = default;
 };
 
-struct Window {
-  HWND hwnd = NULLHANDLE;
-  ULONG classAtom = 0;        // low word of the WC_ class
-  PFNWP proc = nullptr;       // the window procedure (a dialog's: the dialog procedure)
-  PFNWP classProc = nullptr;  // the class's own procedure: painting, defaults
-  HWND parent = NULLHANDLE;
-  HWND owner = NULLHANDLE;
-  USHORT id = 0;
-  ULONG style = 0;
-  ULONG frameFlags = 0;
-  std::string text;
-  uintptr_t user = 0;  // QWL_USER
-  TID tid = 0;
-  std::shared_ptr<MessageQueue> queue;
-  Rect rect;
-  std::vector<HWND> children;  // in creation (template) order
-  std::unique_ptr<ControlState> control;
-  // Dialogs and other top-level windows.
-  bool isDialog = false;
-  bool dismissed = false;
-  ULONG result = 0;
-  HWND lastFocus = NULLHANDLE;  // the descendant that had the focus last
-  // Where a top-level window wants to stand: column and rows above the
-  // desktop's bottom, or centred.
+// Where a top-level window stands. The window manager's own: other layers
+// read it and change it only through the window manager's calls
+// (CentreWindow, AnchorWindow, MaximiseWindow, SetRestoredSize, and a
+// frame made full screen by CreateFrameWindow).
+struct Placement {
+  // Column and rows above the desktop's bottom, or centred.
   int anchorX = 0;
   int anchorBottom = 0;
   bool centred = false;
@@ -66,16 +49,43 @@ struct Window {
   // made smaller where the desktop is smaller.
   int restoredCx = 0;
   int restoredCy = 0;
-  bool isMessageBox = false;
+};
+
+struct Window {
+  HWND hwnd = NULLHANDLE;
+  ULONG classAtom = 0;        // the class's atom (a system class: the low word of its WC_ name)
+  ULONG classStyle = 0;       // the class's CS_ styles
+  PFNWP proc = nullptr;       // the window procedure (a dialog's: the dialog procedure)
+  PFNWP classProc = nullptr;  // the class's own procedure: painting, defaults
+  HWND parent = NULLHANDLE;
+  HWND owner = NULLHANDLE;
+  USHORT id = 0;
+  ULONG style = 0;
+  ULONG frameFlags = 0;
+  std::string text;
+  uintptr_t user = 0;  // QWL_USER
+  TID tid = 0;
+  std::shared_ptr<MessageQueue> queue;
+  Rect rect;
+  std::vector<HWND> children;  // in creation (template) order
+  // The state of the window's class (a control's), or of the dialog
+  // manager for a dialog's frame (the frame class keeps none).
+  std::unique_ptr<ControlState> control;
+  HWND lastFocus = NULLHANDLE;  // the descendant that had the focus last
+  Placement placement;
+  // When the active window goes, the top-most visible window that comes
+  // first (a message box) takes the activation before any other: closing
+  // one box hands the focus to the box beneath it.
+  bool firstForActivation = false;
   bool destroying = false;
 };
 
 // The system's window classes, as a window record keeps them: the low word
-// of their WC_ names (WC_FRAME is 0xffff0001, and so on).
-inline constexpr ULONG kClassFrame = 1;
-inline constexpr ULONG kClassButton = 3;
-inline constexpr ULONG kClassStatic = 5;
-inline constexpr ULONG kClassEntryField = 6;
+// of their WC_ names.
+inline constexpr ULONG kClassFrame = PM_WC_ATOM(WC_FRAME);
+inline constexpr ULONG kClassButton = PM_WC_ATOM(WC_BUTTON);
+inline constexpr ULONG kClassStatic = PM_WC_ATOM(WC_STATIC);
+inline constexpr ULONG kClassEntryField = PM_WC_ATOM(WC_ENTRYFIELD);
 
 // What a window is created from.
 struct CreateWindowArgs {
@@ -88,10 +98,13 @@ struct CreateWindowArgs {
   ULONG frameFlags = 0;
   std::string text;
   Rect rect;
+  PVOID createData = nullptr;  // mp1 of WM_CREATE (WinCreateWindow's control data)
 };
 
 // Creates a window of the calling thread (which must have a message queue)
-// and sends it WM_CREATE. NULLHANDLE when the thread has no queue.
+// and sends its class procedure WM_CREATE; a procedure that answers TRUE
+// stops the creation. NULLHANDLE when the thread has no queue, the class is
+// not registered or the creation was stopped.
 HWND CreateWindow(const CreateWindowArgs& args);
 // The record of `hwnd` if it is a window of the calling thread, else nullptr.
 Window* FindWindow(HWND hwnd);
@@ -102,9 +115,6 @@ std::shared_ptr<MessageQueue> QueueOfWindow(HWND hwnd);
 bool DestroyWindow(HWND hwnd);
 // Every window of the calling thread whose parent is the desktop, oldest first.
 std::vector<HWND> TopLevelWindowsOfThread();
-
-// The class procedure for a WC_ atom (nullptr for an unknown class).
-PFNWP ClassProcedure(ULONG classAtom);
 
 // The top-level window that contains `hwnd` (itself if it is top-level).
 HWND TopLevelOf(HWND hwnd);

@@ -10,6 +10,7 @@
 
 #include "pm/canvas.h"
 #include "pm/compositor.h"
+#include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/window.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kTitle = "Window List";
 constexpr const char* kKeys = "Enter switch  Del close  Esc";
 constexpr const char* kPassKeys = "  F-key: to program";
+// The class of the list's client: it paints the entries and takes the keys.
+constexpr const char* kClientClass = "WindowList";
 
 HWND g_popup = NULLHANDLE;
 HWND g_client = NULLHANDLE;
@@ -135,7 +138,7 @@ void OnClick(MPARAM mp1) {
   SwitchToChosen();
 }
 
-MRESULT EXPENTRY ClientProc(HWND, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
       Paint(*static_cast<Canvas*>(mp1));
@@ -148,65 +151,36 @@ MRESULT EXPENTRY ClientProc(HWND, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     case WM_QUERYDLGCODE:
       return MRFROMLONG(DLGC_STATIC);  // it takes no pasted text
-    default:
-      return nullptr;
-  }
-}
-
-MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Window* w = FindWindow(hwnd);
-  if (w == nullptr) return nullptr;
-  switch (msg) {
-    case WM_SIZE:
-      if (Window* c = FindWindow(g_client))
-        c->rect =
-            Rect{0, 0, std::max(0, SHORT1FROMMP(mp2) - 2), std::max(0, SHORT2FROMMP(mp2) - 2)};
-      return nullptr;
     case WM_DESTROY:
-      if (hwnd == g_popup) g_popup = g_client = g_origin = NULLHANDLE;
+      if (hwnd == g_client) g_popup = g_client = g_origin = NULLHANDLE;
       return nullptr;
     default:
-      return w->classProc != nullptr ? w->classProc(hwnd, msg, mp1, mp2) : nullptr;
+      return nullptr;
   }
 }
 
 void Open() {
   HWND owner = ActiveWindow();
   HWND origin = Focus();
-  CreateWindowArgs frameArgs;
-  frameArgs.classAtom = kClassFrame;
-  frameArgs.proc = FrameProc;
-  frameArgs.parent = HWND_DESKTOP;
-  frameArgs.owner = owner != NULLHANDLE ? owner : HWND_DESKTOP;
-  frameArgs.frameFlags = FCF_TITLEBAR;
-  frameArgs.text = kTitle;
-  HWND frame = CreateWindow(frameArgs);
-  if (frame == NULLHANDLE) return;
-  CreateWindowArgs clientArgs;
-  clientArgs.proc = ClientProc;
-  clientArgs.parent = frame;
-  clientArgs.owner = frame;
-  clientArgs.style = WS_VISIBLE;
-  HWND client = CreateWindow(clientArgs);
-  if (client == NULLHANDLE) {
-    DestroyWindow(frame);
-    return;
-  }
-  FindWindow(client)->classProc = ClientProc;  // it paints itself
-  Window* f = FindWindow(frame);
-  f->centred = true;
-  f->lastFocus = client;
-  g_popup = frame;
-  g_client = client;
+  FrameWindowArgs args;
+  args.title = kTitle;
+  args.owner = owner != NULLHANDLE ? owner : HWND_DESKTOP;
+  args.frameFlags = FCF_TITLEBAR;
+  args.clientClass = kClientClass;
+  FrameWindow made = CreateFrameWindow(args);
+  if (made.frame == NULLHANDLE) return;
+  CentreWindow(made.frame);
+  g_popup = made.frame;
+  g_client = made.client;
   g_origin = origin;
   std::vector<WindowListItem> items = WindowListShown();
   int active = ActiveEntryIndex(items);
   g_chosen = active >= 0 ? items[active].handle : NULLHANDLE;
   g_top = 0;
   LayOut();
-  ShowWindow(frame, true);
-  Activate(frame);
-  SetFocus(client);
+  ShowWindow(made.frame, true);
+  Activate(made.frame);
+  SetFocus(made.client);
 }
 
 }  // namespace
@@ -246,13 +220,12 @@ void FitWindowListPopup(int cols, int desktopRows) {
   int width = std::max(TextColumns(kTitle) + 4, TextColumns(KeyLine()) + 2);
   for (const WindowListItem& item : items)
     width = std::max(width, TextColumns(EntryLabel(item)) + 2);
-  int cx = std::min(cols, width + 2);
-  int cy = std::min(desktopRows, std::max<int>(1, static_cast<int>(items.size())) + 1 + 2);
-  if (cx == f->rect.cx && cy == f->rect.cy) return;
-  int oldCx = f->rect.cx, oldCy = f->rect.cy;
-  f->rect.cx = cx;
-  f->rect.cy = cy;
-  SendMsg(g_popup, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
+  int border = 2 * kFrameBorder;
+  int cx = std::min(cols, width + border);
+  int cy = std::min(desktopRows, std::max<int>(1, static_cast<int>(items.size())) + 1 + border);
+  SizeWindow(g_popup, cx, cy);
 }
+
+void RegisterWindowListClass() { RegisterSystemClass(kClientClass, ClientProc, 0); }
 
 }  // namespace platform::pm

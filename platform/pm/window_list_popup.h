@@ -24,5 +24,7 @@ void SwitchToNextEntry();
 // Sizes the open window list to its entries on a desktop of `cols` x
 // `desktopRows` (before the windows are placed).
 void FitWindowListPopup(int cols, int desktopRows);
+// Registers the class of the list's client (when the platform starts).
+void RegisterWindowListClass();
 
 }  // namespace platform::pm

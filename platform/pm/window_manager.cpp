@@ -18,15 +18,14 @@ std::atomic<int> g_alarms{0};
 
 bool IsTopLevel(const Window& w) { return w.parent == HWND_DESKTOP; }
 
-// The top-most visible top-level window other than `except`; a message
-// box before any other window, so that closing a box hands the focus to
-// the box beneath it.
+// The top-most visible top-level window other than `except`; one that
+// comes first for the activation (a message box) before any other.
 HWND TopMostVisible(HWND except) {
   HWND any = NULLHANDLE;
   for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it) {
     if (*it == except || !IsVisible(*it)) continue;
     Window* w = FindWindow(*it);
-    if (w != nullptr && w->isMessageBox) return *it;
+    if (w != nullptr && w->firstForActivation) return *it;
     if (any == NULLHANDLE) any = *it;
   }
   return any;

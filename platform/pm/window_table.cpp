@@ -1,6 +1,7 @@
 // The window table: handles, creation and destruction of windows.
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "pm/thread_state.h"
@@ -13,6 +14,10 @@ namespace {
 std::mutex g_mutex;
 std::unordered_map<HWND, std::unique_ptr<Window>> g_windows;
 HWND g_nextHandle = 0x80000001;
+
+// The bits of a class style that are window styles (WS_VISIBLE and the
+// others of the high word).
+constexpr ULONG kWindowStyleBits = 0xffff0000u;
 
 // Handles are never 0, HWND_DESKTOP (1) or the other reserved values up to 4.
 HWND NewHandle() {
@@ -37,24 +42,33 @@ void Unlink(Window& w) {
   kids.erase(std::remove(kids.begin(), kids.end(), w.hwnd), kids.end());
 }
 
-}  // namespace
-
-HWND CreateWindow(const CreateWindowArgs& args) {
-  auto& thread = CurrentThread();
-  if (!thread.queue) return NULLHANDLE;
+// The class's window styles (the high word of its style) are every
+// window's; its CS_ styles are kept apart.
+std::unique_ptr<Window> NewRecord(const CreateWindowArgs& args, const WindowClass& cls) {
   auto w = std::make_unique<Window>();
-  w->classAtom = args.classAtom;
-  w->classProc = ClassProcedure(args.classAtom);
-  w->proc = args.proc != nullptr ? args.proc : w->classProc;
+  w->classAtom = cls.atom;
+  w->classStyle = cls.style;
+  w->classProc = cls.proc;
+  w->proc = args.proc != nullptr ? args.proc : cls.proc;
   w->parent = args.parent;
   w->owner = args.owner;
   w->id = args.id;
-  w->style = args.style;
+  w->style = args.style | (cls.style & kWindowStyleBits);
   w->frameFlags = args.frameFlags;
   w->text = args.text;
   w->rect = args.rect;
   w->tid = CurrentTid();
-  w->queue = thread.queue;
+  w->queue = CurrentThread().queue;
+  return w;
+}
+
+}  // namespace
+
+HWND CreateWindow(const CreateWindowArgs& args) {
+  if (!CurrentThread().queue) return NULLHANDLE;
+  std::optional<WindowClass> cls = FindClass(args.classAtom);
+  if (!cls) return NULLHANDLE;
+  auto w = NewRecord(args, *cls);
   Window* raw = w.get();
   {
     std::lock_guard lock(g_mutex);
@@ -66,7 +80,12 @@ HWND CreateWindow(const CreateWindowArgs& args) {
   }
   HWND hwnd = raw->hwnd;
   // The class sets itself up first; a dialog procedure sees WM_INITDLG later.
-  if (raw->classProc != nullptr) raw->classProc(hwnd, WM_CREATE, nullptr, nullptr);
+  MRESULT stop = raw->classProc(hwnd, WM_CREATE, args.createData, nullptr);
+  if (FindWindow(hwnd) == nullptr) return NULLHANDLE;
+  if (LONGFROMMR(stop) != 0) {
+    DestroyWindow(hwnd);
+    return NULLHANDLE;
+  }
   WindowCreated(hwnd);
   return hwnd;
 }

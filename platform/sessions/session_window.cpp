@@ -13,6 +13,7 @@
 #include "display/utf8.h"
 #include "pm/canvas.h"
 #include "pm/clipboard.h"
+#include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/system_post.h"
@@ -452,18 +453,21 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+// The class of a session window's client: it paints the session and takes
+// its keys, mouse and pastes.
+constexpr const char* kClientClass = "TextSession";
+
 MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   pm::Window* w = pm::FindWindow(hwnd);
   if (w == nullptr) return nullptr;
   switch (msg) {
     case WM_SIZE: {
-      // The client fills the frame inside its border; a full screen has none.
-      int border = w->fullScreen ? 0 : 2;
-      int cx = std::max(1, SHORT1FROMMP(mp2) - border),
-          cy = std::max(1, SHORT2FROMMP(mp2) - border);
+      // The window manager has fitted the client inside the border: the
+      // session takes the client's size.
       HWND client = ClientOf(hwnd);
-      if (pm::Window* c = pm::FindWindow(client)) c->rect = pm::Rect{0, 0, cx, cy};
-      if (TextSession* session = SessionOfClient(client)) session->Resize(cx, cy);
+      pm::Window* c = pm::FindWindow(client);
+      TextSession* session = SessionOfClient(client);
+      if (c != nullptr && session != nullptr) session->Resize(c->rect.cx, c->rect.cy);
       return nullptr;
     }
     case WM_SESSIONENDED:
@@ -478,6 +482,8 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
 
+void RegisterSessionClass() { pm::RegisterSystemClass(kClientClass, ClientProc, 0); }
+
 void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   Display& display = CurrentDisplay();
   if (fullScreen) {
@@ -486,56 +492,44 @@ void NewSessionSize(bool fullScreen, int& cols, int& rows) {
     return;
   }
   // A window starts maximised: the desktop is the screen above the window
-  // list's line, and the frame's border takes one cell on each side.
-  cols = std::max(1, display.Columns() - 2);
-  rows = std::max(1, display.Rows() - 1 - 2);
+  // list's line, inside the frame's border.
+  int border = 2 * pm::kFrameBorder;
+  cols = std::max(1, display.Columns() - border);
+  rows = std::max(1, display.Rows() - 1 - border);
 }
 
 HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
                        bool foreground) {
   if (!CanShowSessions()) return NULLHANDLE;
-  int border = fullScreen ? 0 : 2;
-  pm::CreateWindowArgs frameArgs;
-  frameArgs.classAtom = pm::kClassFrame;
-  frameArgs.proc = FrameProc;
-  frameArgs.parent = HWND_DESKTOP;
-  frameArgs.owner = HWND_DESKTOP;
-  if (!fullScreen) frameArgs.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MAXBUTTON;
-  frameArgs.text = title;
-  frameArgs.rect = pm::Rect{0, 0, cols + border, rows + border};
-  HWND frame = pm::CreateWindow(frameArgs);
-  if (frame == NULLHANDLE) return NULLHANDLE;
-
-  pm::CreateWindowArgs clientArgs;
-  clientArgs.proc = ClientProc;
-  clientArgs.parent = frame;
-  clientArgs.owner = frame;
-  clientArgs.style = WS_VISIBLE;
-  clientArgs.rect = pm::Rect{0, 0, cols, rows};
-  HWND client = pm::CreateWindow(clientArgs);
-  pm::Window* c = pm::FindWindow(client);
-  pm::Window* f = pm::FindWindow(frame);
-  c->classProc = ClientProc;  // it paints itself
+  pm::FrameWindowArgs args;
+  args.title = title;
+  if (!fullScreen) args.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MAXBUTTON;
+  args.clientClass = kClientClass;
+  args.clientCx = cols;
+  args.clientCy = rows;
+  args.maximised = !fullScreen;
+  args.fullScreen = fullScreen;
+  args.proc = FrameProc;
+  pm::FrameWindow made = pm::CreateFrameWindow(args);
+  pm::Window* c = pm::FindWindow(made.client);
+  if (c == nullptr) return NULLHANDLE;
+  HWND frame = made.frame;
   c->control = std::make_unique<TextSession>(master, cols, rows,
                                              [frame, title] { SessionShown(frame, title); });
+  pm::Window* f = pm::FindWindow(frame);
+  if (f == nullptr) return NULLHANDLE;
   f->control = std::make_unique<SessionView>();
-  if (fullScreen) {
-    f->fullScreen = true;
-  } else {
-    f->maximised = true;
+  if (!fullScreen) {
     // Restored, it is a text window of 80 x 25 at the desktop's top right
     // (smaller where the desktop is).
-    f->restoredCx = kRestoredCols + 2;
-    f->restoredCy = kRestoredRows + 2;
-    f->anchorX = kFarAway;
-    f->anchorBottom = kFarAway;
+    int border = 2 * pm::kFrameBorder;
+    pm::SetRestoredSize(frame, kRestoredCols + border, kRestoredRows + border);
+    pm::AnchorWindow(frame, kFarAway, kFarAway);
   }
-  f->lastFocus = client;
-
   pm::ShowWindow(frame, true);
   if (foreground) {
     pm::Activate(frame);
-    pm::SetFocus(client);
+    pm::SetFocus(made.client);
   } else {
     pm::SendToBottom(frame);
   }

@@ -18,6 +18,10 @@ class TextSession;
 // message queue, whose loop also reads the sessions' output).
 bool CanShowSessions();
 
+// Registers the class of a session window's client (when the platform
+// starts).
+void RegisterSessionClass();
+
 // The size of the client area of a session window made now: the whole
 // screen for a full-screen session, else the desktop inside a frame.
 void NewSessionSize(bool fullScreen, int& cols, int& rows);

@@ -15,6 +15,22 @@
 #define WC_STATIC ((PSZ)(uintptr_t)0xffff0005L)
 #define WC_ENTRYFIELD ((PSZ)(uintptr_t)0xffff0006L)
 
+/* Class styles (WinRegisterClass); those of the high word are also the
+   default window styles of the class's windows. */
+#define CS_MOVENOTIFY 0x00000001L
+#define CS_SIZEREDRAW 0x00000004L
+#define CS_HITTEST 0x00000008L
+#define CS_PUBLIC 0x00000010L
+#define CS_FRAME 0x00000020L
+#define CS_CLIPCHILDREN 0x20000000L
+#define CS_CLIPSIBLINGS 0x10000000L
+#define CS_PARENTCLIP 0x08000000L
+#define CS_SAVEBITS 0x04000000L
+#define CS_SYNCPAINT 0x02000000L
+
+/* The client window of a frame. */
+#define FID_CLIENT 0x8008
+
 /* Window styles. */
 #define WS_VISIBLE 0x80000000L
 #define WS_DISABLED 0x40000000L
@@ -165,6 +181,13 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFi
 MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                               ULONG cbWindowData);
+/* Positions in cells: x from the parent's left edge, y from its bottom edge
+   (for a top-level window: the desktop's, above the window list's line). */
+HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x,
+                              LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                              ULONG id, PVOID pCtlData, PVOID pPresParams);
 BOOL APIENTRY WinDestroyWindow(HWND hwnd);
 BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
+#include "dialog/dialog_manager.h"
 #include "headless_session.h"
 #include "launcher.h"
 #include "pm/window.h"
@@ -103,7 +104,7 @@ TEST_F(DesktopQuit, CtrlZAndCtrlBackslashDoNothing) {
     char text[16] = {};
     WinQueryDlgItemText(dlg, DID_PROGRAM, sizeof text, text);
     EXPECT_STREQ(text, "x") << "the keys typed no text";
-    EXPECT_FALSE(platform::pm::FindWindow(dlg)->dismissed);
+    EXPECT_FALSE(platform::dialog::IsDismissed(dlg));
     ht::PressChar("e", true);  // Exit
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/dialog_manager.h"
 #include "display/display.h"
 #include "display/terminal/key_reader.h"
 #include "headless_session.h"
@@ -665,7 +666,7 @@ TEST_F(TextSessions, APasteIntoAnEntryFieldIsFlattened) {
   TerminalSends("\x1b[200~rec\r\x1b[201~");
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), run);
-  EXPECT_FALSE(platform::pm::FindWindow(dialog_)->dismissed);
+  EXPECT_FALSE(platform::dialog::IsDismissed(dialog_));
   WinQueryWindowText(field, sizeof text, text);
   EXPECT_STREQ(text, "a b c[24~[3~d");
   EXPECT_TRUE(platform::testing::WindowList().size() == 1) << "nothing was started";
@@ -1008,7 +1009,7 @@ class WindowsThatAskForTheFocus : public TextSessions {
     args.text = "Notice";
     args.rect = platform::pm::Rect{0, 0, 20, 5};
     HWND box = platform::pm::CreateWindow(args);
-    platform::pm::FindWindow(box)->centred = true;
+    platform::pm::CentreWindow(box);
     platform::pm::ShowWindow(box, true);
     platform::pm::ActivateWhenTypingPauses(box, box);
     return box;

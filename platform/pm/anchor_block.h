@@ -1,0 +1,13 @@
+// The anchor block of a thread, as WinInitialize makes it.
+#pragma once
+
+#include "os2/base.h"
+
+namespace platform::pm {
+
+// Gives the calling thread its anchor block (the one it has, if any); the
+// first thread to get one opens the display. The window manager's half of
+// WinInitialize: the other half registers the classes of every layer.
+HAB InitializeAnchorBlock();
+
+}  // namespace platform::pm
