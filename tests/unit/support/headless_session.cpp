@@ -85,6 +85,12 @@ MRESULT EXPENTRY RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+const std::vector<EndNotes::Note>& EndNotes::All() {
+  for (const Msg& m : TakeMessages({WM_APPTERMINATENOTIFY}))
+    notes_.push_back(Note{m.hwnd, m.mp1, static_cast<LONG>(m.mp2)});
+  return notes_;
+}
+
 HWND LoadLauncherDialog() {
   return WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, RecordingDlgProc, NULLHANDLE, 600, nullptr);
 }

@@ -47,6 +47,23 @@ std::vector<Msg> TakeMessages(const std::vector<ULONG>& only = {});
 // WinDefDlgProc except WM_COMMAND 1, 2 and 616, which it only records.
 MRESULT EXPENTRY RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The ends of programs (WM_APPTERMINATENOTIFY) that RecordingDlgProc
+// received, in order. Reading them takes every recorded message.
+class EndNotes {
+ public:
+  struct Note {
+    HWND hwnd;
+    ULONG happ;  // the application handle, or the session id the watcher posts
+    LONG code;   // the result code
+    bool operator==(const Note&) const = default;
+  };
+  // Every note since this was made.
+  const std::vector<Note>& All();
+
+ private:
+  std::vector<Note> notes_;
+};
+
 // Loads dialog 600 with RecordingDlgProc.
 HWND LoadLauncherDialog();
 

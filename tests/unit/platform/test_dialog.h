@@ -1,0 +1,30 @@
+/* The platform tests' own dialog: a title, three entry fields, a group of
+   three radio buttons and three push buttons. */
+#ifndef TEST_DIALOG_H
+#define TEST_DIALOG_H
+
+#define DLG_TEST 100
+#define DID_TEST_FIELD1 101
+#define DID_TEST_FIELD2 102
+#define DID_TEST_FIELD3 103
+#define DID_TEST_CHOICE1 111
+#define DID_TEST_CHOICE2 112
+#define DID_TEST_CHOICE3 113
+#define DID_TEST_EXIT 120
+
+#ifndef RC_INVOKED
+
+#include <os2.h>
+
+namespace test_dialog {
+
+// Loads the tests' dialog with `proc` as its procedure.
+inline HWND Load(PFNWP proc, PVOID params = nullptr) {
+  return WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, proc, NULLHANDLE, DLG_TEST, params);
+}
+
+}  // namespace test_dialog
+
+#endif /* RC_INVOKED */
+
+#endif
