@@ -1,5 +1,5 @@
-/* The platform tests' own dialog: a title, three entry fields, a group of
-   three radio buttons and three push buttons. */
+/* The platform tests' own dialog: a title, a text, three entry fields, a
+   group of three radio buttons and three push buttons. */
 #ifndef TEST_DIALOG_H
 #define TEST_DIALOG_H
 
@@ -16,10 +16,15 @@
 
 #include <os2.h>
 
+#include "headless_session.h"
+
 namespace test_dialog {
 
+// The dialog's title.
+constexpr char kTitle[] = "TEST DIALOG";
+
 // Loads the tests' dialog with `proc` as its procedure.
-inline HWND Load(PFNWP proc, PVOID params = nullptr) {
+inline HWND Load(PFNWP proc = headless::RecordingDlgProc, PVOID params = nullptr) {
   return WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, proc, NULLHANDLE, DLG_TEST, params);
 }
 
