@@ -127,12 +127,7 @@ MRESULT EXPENTRY NestingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                            WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "second", "two", 0, MB_ENTER));
     return 0;
   }
-  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_TEST_EXIT) {
-    WinDismissDlg(hwnd, 1);
-    return 0;
-  }
-  if (msg == WM_COMMAND) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  return test_dialog::ExitEndsTheDialog(hwnd, msg, mp1, mp2);
 }
 
 class NestedBoxes : public MessageBox {

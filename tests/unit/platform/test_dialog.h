@@ -28,6 +28,14 @@ inline HWND Load(PFNWP proc = headless::RecordingDlgProc, PVOID params = nullptr
   return WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, proc, NULLHANDLE, DLG_TEST, params);
 }
 
+// What a test's own procedure leaves to this: Exit ends the dialog with 1,
+// other commands do nothing, everything else goes to WinDefDlgProc.
+inline MRESULT ExitEndsTheDialog(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_COMMAND) return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  if (SHORT1FROMMP(mp1) == DID_TEST_EXIT) WinDismissDlg(hwnd, 1);
+  return 0;
+}
+
 }  // namespace test_dialog
 
 #endif /* RC_INVOKED */
