@@ -36,40 +36,6 @@ APIRET HostDirectoryOf(const char* startupDir, std::string& hostPath) {
 std::mutex g_mutex;
 std::shared_ptr<Starter> g_installed;
 
-// True for the session types and program categories of text programs
-// (windowed or full screen, OS/2 or DOS): they get a terminal.
-bool IsTextSession(const StartRequest& request) {
-  int type = -1;
-  if (request.session != nullptr) type = request.session->SessionType;
-  if (request.details != nullptr) type = static_cast<int>(request.details->progt.progc);
-  switch (type) {
-    case SSF_TYPE_FULLSCREEN:     // PROG_FULLSCREEN
-    case SSF_TYPE_WINDOWABLEVIO:  // PROG_WINDOWABLEVIO
-    case SSF_TYPE_VDM:            // PROG_VDM
-    case SSF_TYPE_WINDOWEDVDM:    // PROG_WINDOWEDVDM
-      return true;
-    default:
-      return false;
-  }
-}
-
-// True for the full-screen kinds among them.
-bool IsFullScreen(const StartRequest& request) {
-  int type = -1;
-  if (request.session != nullptr) type = request.session->SessionType;
-  if (request.details != nullptr) type = static_cast<int>(request.details->progt.progc);
-  return type == SSF_TYPE_FULLSCREEN || type == SSF_TYPE_VDM;  // PROG_FULLSCREEN, PROG_VDM
-}
-
-bool AsksForForeground(const StartRequest& request) {
-  if (request.session != nullptr) return request.session->FgBg == SSF_FGBG_FORE;
-  return request.details != nullptr && request.details->swpInitial.hwndInsertBehind == HWND_TOP;
-}
-
-std::string TitleOf(const StartRequest& request) {
-  return request.program != nullptr ? request.program : "";
-}
-
 }  // namespace
 
 HostStarter::~HostStarter() = default;
@@ -87,9 +53,10 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   // detached, as every other type does.
   host::PtyPair pty;
   int cols = 0, rows = 0;
-  bool text = IsTextSession(request) && sessions::CanShowSessions();
+  bool fullScreen = request.presentation == Presentation::kFullScreen;
+  bool text = request.presentation != Presentation::kDetached && sessions::CanShowSessions();
   if (text) {
-    sessions::NewSessionSize(IsFullScreen(request), cols, rows);
+    sessions::NewSessionSize(fullScreen, cols, rows);
     if (!host::OpenPty(cols, rows, pty)) {
       outcome.error = host::ErrorOfSpawnErrno(errno);
       return outcome;
@@ -105,8 +72,10 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   }
   outcome.pid = static_cast<PID>(spawned.pid);
   if (text) {
-    outcome.window = sessions::OpenSessionWindow(TitleOf(request), pty.master, cols, rows,
-                                                 IsFullScreen(request), AsksForForeground(request));
+    // The window is titled with the program text as given.
+    std::string title = request.program != nullptr ? request.program : "";
+    outcome.window =
+        sessions::OpenSessionWindow(title, pty.master, cols, rows, fullScreen, request.foreground);
     if (outcome.window == NULLHANDLE) close(pty.master);  // the program's terminal hangs up
     std::lock_guard lock(windowsMutex_);
     windows_[outcome.pid] = outcome.window;

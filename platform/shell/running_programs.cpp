@@ -110,28 +110,28 @@ std::string CutTitle(const std::string& title, size_t maxBytes) {
   return title.substr(0, end);
 }
 
-StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start, ULONG& id) {
+StartOutcome StartProgram(const StartRequest& request, ULONG& id) {
   std::shared_ptr<Starter> starter = CurrentStarter();
   StartOutcome outcome = starter->Start(request);
   if (outcome.error != NO_ERROR) return outcome;
   Program program;
   program.pid = outcome.pid;
   program.window = outcome.window;
-  program.title = start.title;
-  program.report = start.report;
-  program.activate = start.activate;
+  program.title = request.title;
+  program.report = request.report;
+  program.activate = request.foreground;
   program.starter = starter;
   {
     // The entry is made under the lock, so that it exists before the end
     // (which cannot come before WatchEnd below) or a delayed entry can
     // look for it.
     std::lock_guard lock(g_mutex);
-    Key key{start.kind, PoolOf(start.kind).Take()};
+    Key key{request.kind, PoolOf(request.kind).Take()};
     if (outcome.entryNow) program.hsw = AddEntry(key, program);
     g_programs.emplace(key, std::move(program));
     id = key.second;
   }
-  Key watched{start.kind, id};
+  Key watched{request.kind, id};
   starter->WatchEnd(outcome.pid, [watched](int resultCode) {
     EndProgram(watched.first, watched.second, resultCode);
   });

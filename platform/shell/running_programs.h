@@ -11,26 +11,10 @@
 
 namespace platform::shell {
 
-enum class ProgramKind { kSession, kApp };
-
-// Where the end of a program goes.
-struct EndReport {
-  // A termination element for the queue of this name (a child session).
-  std::optional<std::string> terminationQueue;
-  // WM_APPTERMINATENOTIFY to this window (a child application).
-  HWND notify = NULLHANDLE;
-};
-
-struct ProgramStart {
-  ProgramKind kind = ProgramKind::kSession;
-  std::string title;  // of the window-list entry
-  EndReport report;
-  bool activate = false;  // the entry becomes the active one
-};
-
-// Has the installed back end start the program and enters it in the table.
+// Has the installed back end start the program and enters it in the table
+// with the request's title, foreground wish and end report.
 // Gives the back end's outcome; `id` is set when a program was started.
-StartOutcome StartProgram(const StartRequest& request, const ProgramStart& start, ULONG& id);
+StartOutcome StartProgram(const StartRequest& request, ULONG& id);
 
 // Ends a program as if it had ended with `resultCode`: reports the end,
 // then removes its window-list entry and frees its id. false when no such

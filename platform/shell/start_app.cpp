@@ -4,23 +4,12 @@
 // WM_APPTERMINATENOTIFY when it was started as a child application.
 #include "shell/start_app.h"
 
-#include <string>
-
 #include "os2.h"
 #include "pm/last_error.h"
 #include "shell/running_programs.h"
 #include "trace/call_trace.h"
 
 namespace platform::shell {
-namespace {
-
-std::string TitleOf(const PROGDETAILS& details) {
-  if (details.pszTitle != nullptr && details.pszTitle[0] != '\0') return details.pszTitle;
-  return details.pszExecutable != nullptr ? details.pszExecutable : "";
-}
-
-}  // namespace
-
 ERRORID StartAppErrorOf(APIRET error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -51,24 +40,19 @@ HAPP APIENTRY WinStartApp(HWND hwndNotify, PPROGDETAILS pDetails, PCSZ pszParams
     return NULLHANDLE;
   }
   StartRequest request;
-  request.details = pDetails;
-  request.notify = hwndNotify;
-  request.params = pszParams;
-  request.reserved = Reserved;
-  request.options = fbOptions;
+  request.kind = ProgramKind::kApp;
   request.program = pDetails->pszExecutable;
   request.parameters = (fbOptions & SAF_INSTALLEDCMDLINE) ? pDetails->pszParameters : pszParams;
   request.environment = pDetails->pszEnvironment;
   request.startupDir = pDetails->pszStartupDir;
-
-  ProgramStart start;
-  start.kind = ProgramKind::kApp;
-  start.title = TitleOf(*pDetails);
-  if (fbOptions & SAF_STARTCHILDAPP) start.report.notify = hwndNotify;
-  start.activate = pDetails->swpInitial.hwndInsertBehind == HWND_TOP;
+  request.presentation = PresentationOf(pDetails->progt.progc);
+  request.foreground = pDetails->swpInitial.hwndInsertBehind == HWND_TOP;
+  request.title = TitleOf(pDetails->pszTitle, pDetails->pszExecutable);
+  if (fbOptions & SAF_STARTCHILDAPP) request.report.notify = hwndNotify;
+  request.received = {nullptr, pDetails, hwndNotify, pszParams, Reserved, fbOptions};
 
   ULONG happ = 0;
-  StartOutcome outcome = StartProgram(request, start, happ);
+  StartOutcome outcome = StartProgram(request, happ);
   if (outcome.error != NO_ERROR) {
     platform::pm::SetLastErrorOfCurrentThread(
         outcome.errorId.value_or(StartAppErrorOf(outcome.error)));

@@ -9,26 +9,9 @@
 #include <optional>
 
 #include "os2.h"
+#include "shell/start_request.h"
 
 namespace platform::shell {
-
-// One start request as either service received it, and what it asks to run.
-struct StartRequest {
-  // The service's own record: exactly one of the two is set.
-  const STARTDATA* session = nullptr;
-  const PROGDETAILS* details = nullptr;
-  // WinStartApp's other arguments.
-  HWND notify = NULLHANDLE;
-  PCSZ params = nullptr;
-  PVOID reserved = nullptr;
-  ULONG options = 0;
-
-  const char* program = nullptr;
-  const char* parameters = nullptr;   // or null
-  const char* environment = nullptr;  // an environment block, or null
-  // A directory on the drives; null or empty: the current one.
-  const char* startupDir = nullptr;
-};
 
 struct StartOutcome {
   APIRET error = NO_ERROR;  // not NO_ERROR: nothing was started

@@ -25,7 +25,22 @@ std::optional<std::vector<std::string>> CopyBlock(const void* block) {
   return host::EnvironmentOfBlock(static_cast<const char*>(block));
 }
 
-SessionStartRecord RecordOf(const STARTDATA& data) {
+NormalisedStart NormalisedOf(const shell::StartRequest& request) {
+  NormalisedStart normalised;
+  normalised.presentation = request.presentation;
+  normalised.foreground = request.foreground;
+  normalised.title = request.title;
+  normalised.program = Copy(request.program);
+  normalised.parameters = Copy(request.parameters);
+  normalised.startupDir = Copy(request.startupDir);
+  normalised.environment = CopyBlock(request.environment);
+  normalised.terminationQueue = request.report.terminationQueue;
+  normalised.notify = request.report.notify;
+  return normalised;
+}
+
+SessionStartRecord SessionRecordOf(const shell::StartRequest& request) {
+  const STARTDATA& data = *request.received.session;
   SessionStartRecord record;
   record.data = data;
   record.pgmTitle = Copy(data.PgmTitle);
@@ -36,11 +51,13 @@ SessionStartRecord RecordOf(const STARTDATA& data) {
   record.environment = CopyBlock(data.Environment);
   record.currentDrive = host::CurrentDriveNumber();
   record.currentDir = host::CurrentDirectoryText();
+  record.normalised = NormalisedOf(request);
   return record;
 }
 
-AppStartRecord RecordOf(const shell::StartRequest& request) {
-  const PROGDETAILS& details = *request.details;
+AppStartRecord AppRecordOf(const shell::StartRequest& request) {
+  const shell::ReceivedRecords& received = request.received;
+  const PROGDETAILS& details = *received.details;
   AppStartRecord record;
   record.details = details;
   record.title = Copy(details.pszTitle);
@@ -49,12 +66,13 @@ AppStartRecord RecordOf(const shell::StartRequest& request) {
   record.startupDir = Copy(details.pszStartupDir);
   record.icon = Copy(details.pszIcon);
   record.environment = CopyBlock(details.pszEnvironment);
-  record.params = Copy(request.params);
-  record.reserved = request.reserved;
-  record.options = request.options;
-  record.notify = request.notify;
+  record.params = Copy(received.params);
+  record.reserved = received.reserved;
+  record.options = received.options;
+  record.notify = received.notify;
   record.currentDrive = host::CurrentDriveNumber();
   record.currentDir = host::CurrentDirectoryText();
+  record.normalised = NormalisedOf(request);
   return record;
 }
 
@@ -66,8 +84,8 @@ class TestStarter : public shell::Starter {
     bool delayed;
     {
       std::lock_guard lock(mutex_);
-      if (request.session != nullptr) {
-        sessions_.push_back(RecordOf(*request.session));
+      if (request.kind == shell::ProgramKind::kSession) {
+        sessions_.push_back(SessionRecordOf(request));
         if (auto forced = std::exchange(nextSessionResult_, std::nullopt)) {
           if (*forced != NO_ERROR && *forced != ERROR_SMG_START_IN_BACKGROUND) {
             outcome.error = *forced;
@@ -76,7 +94,7 @@ class TestStarter : public shell::Starter {
           outcome.startedCode = *forced;
         }
       } else {
-        apps_.push_back(RecordOf(request));
+        apps_.push_back(AppRecordOf(request));
         if (auto forced = std::exchange(nextAppError_, std::nullopt)) {
           outcome.error = ERROR_ACCESS_DENIED;  // any failure: the error id is given
           outcome.errorId = *forced;

@@ -1,8 +1,8 @@
 // A start back end for tests, installed in place of the host's: it keeps
 // the start requests as the platform received them (the records with copies
-// of the texts they point to, and the drive and directory current at the
-// call), can make the next start fail, and in a dry run makes programs up
-// instead of starting processes.
+// of the texts they point to, what the service made of them, and the drive
+// and directory current at the call), can make the next start fail, and in a dry run makes programs
+// up instead of starting processes.
 #pragma once
 
 #include <optional>
@@ -10,8 +10,21 @@
 #include <vector>
 
 #include "os2.h"
+#include "shell/start_request.h"
 
 namespace platform::testing {
+
+// What the service made of its record: the request that a back end reads,
+// with copies of its texts.
+struct NormalisedStart {
+  shell::Presentation presentation = shell::Presentation::kDetached;
+  bool foreground = false;
+  std::string title;
+  std::optional<std::string> program, parameters, startupDir;
+  std::optional<std::vector<std::string>> environment;
+  std::optional<std::string> terminationQueue;
+  HWND notify = NULLHANDLE;  // where the end is posted
+};
 
 struct SessionStartRecord {
   STARTDATA data;  // as received; its pointers compare by identity
@@ -19,6 +32,7 @@ struct SessionStartRecord {
   std::optional<std::vector<std::string>> environment;  // the block's strings
   ULONG currentDrive = 0;                               // 1 = A
   std::string currentDir;                               // as DosQueryCurrentDir gives it
+  NormalisedStart normalised;
 };
 
 struct AppStartRecord {
@@ -31,6 +45,7 @@ struct AppStartRecord {
   HWND notify = NULLHANDLE;
   ULONG currentDrive = 0;
   std::string currentDir;
+  NormalisedStart normalised;
 };
 
 // Every request since the last reset, oldest first, and the last one.

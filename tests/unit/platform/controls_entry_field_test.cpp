@@ -6,6 +6,7 @@
 #include <string>
 
 #include "headless_session.h"
+#include "test_dialog.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ namespace ht = platform::testing;
 class EntryField : public ::testing::Test {
  protected:
   void SetUp() override {
-    dlg = headless::LoadLauncherDialog();
+    dlg = test_dialog::Load();
     ASSERT_NE(dlg, NULLHANDLE);
-    field = WinWindowFromID(dlg, 601);
+    field = WinWindowFromID(dlg, DID_TEST_FIELD1);
     ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), field);
   }
-  std::string Text(ULONG id = 601) {
+  std::string Text(ULONG id = DID_TEST_FIELD1) {
     CHAR buf[600];
     WinQueryDlgItemText(dlg, id, sizeof buf, buf);
     return buf;
@@ -82,14 +83,14 @@ TEST_F(EntryField, ControlCharactersAreNotInserted) {
 }
 
 TEST_F(EntryField, WithoutASetLimitAFieldTakes32Bytes) {
-  HWND plain = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, 600, nullptr);
-  HWND other = WinWindowFromID(plain, 602);
+  HWND plain = test_dialog::Load(WinDefDlgProc);
+  HWND other = WinWindowFromID(plain, DID_TEST_FIELD2);
   WinSetFocus(HWND_DESKTOP, other);
   int alarms = ht::AlarmCount();
   ht::TypeText(std::string(40, 'x'));
   ht::PumpMessages();
   CHAR buf[64];
-  WinQueryDlgItemText(plain, 602, sizeof buf, buf);
+  WinQueryDlgItemText(plain, DID_TEST_FIELD2, sizeof buf, buf);
   EXPECT_EQ(std::string(buf), std::string(32, 'x'));
   EXPECT_EQ(ht::AlarmCount(), alarms + 8);
 }
@@ -121,7 +122,7 @@ TEST_F(EntryField, AUtf8CharacterThatWouldPassTheLimitIsRefusedWhole) {
 }
 
 TEST_F(EntryField, TheLimitCountsBytes) {
-  WinSendDlgItemMsg(dlg, 601, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0);
+  WinSendDlgItemMsg(dlg, DID_TEST_FIELD1, EM_SETTEXTLIMIT, MPFROMSHORT(5), 0);
   ht::TypeText("€€");  // three bytes each
   ht::PumpMessages();
   EXPECT_EQ(Text(), "€");
@@ -139,19 +140,20 @@ TEST_F(EntryField, QueryCutsToTheBufferWithoutSplittingACharacter) {
                         Case{2, "a", 1}, Case{1, "", 0}}) {
     CHAR buf[16];
     std::fill(std::begin(buf), std::end(buf), '#');
-    EXPECT_EQ(WinQueryDlgItemText(dlg, 601, c.size, buf), c.length) << c.size;
+    EXPECT_EQ(WinQueryDlgItemText(dlg, DID_TEST_FIELD1, c.size, buf), c.length) << c.size;
     EXPECT_STREQ(buf, c.want) << c.size;
     EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer of " << c.size;
   }
 }
 
 TEST_F(EntryField, SetTextReplacesAndIsCutToTheLimit) {
-  EXPECT_TRUE(WinSetDlgItemText(dlg, 601, "abc"));
+  EXPECT_TRUE(WinSetDlgItemText(dlg, DID_TEST_FIELD1, "abc"));
   EXPECT_EQ(Text(), "abc");
-  EXPECT_TRUE(WinSetDlgItemText(dlg, 601, ""));
+  EXPECT_TRUE(WinSetDlgItemText(dlg, DID_TEST_FIELD1, ""));
   EXPECT_EQ(Text(), "");
-  EXPECT_TRUE(WinSetDlgItemText(dlg, 611, std::string(600, 'e').c_str()));
-  EXPECT_EQ(Text(611).size(), 500u);
+  WinSendDlgItemMsg(dlg, DID_TEST_FIELD3, EM_SETTEXTLIMIT, MPFROMSHORT(500), 0);
+  EXPECT_TRUE(WinSetDlgItemText(dlg, DID_TEST_FIELD3, std::string(600, 'e').c_str()));
+  EXPECT_EQ(Text(DID_TEST_FIELD3).size(), 500u);
   EXPECT_FALSE(WinSetDlgItemText(dlg, 4242, "x"));
 }
 
@@ -176,14 +178,14 @@ TEST_F(EntryField, LongTextScrollsSoThatTheCaretStaysInView) {
 }
 
 TEST_F(EntryField, AClickFocusesTheFieldAndPlacesTheCaret) {
-  WinSetDlgItemText(dlg, 602, "abcdef");
-  HWND other = WinWindowFromID(dlg, 602);
+  WinSetDlgItemText(dlg, DID_TEST_FIELD2, "abcdef");
+  HWND other = WinWindowFromID(dlg, DID_TEST_FIELD2);
   headless::CellRect r = headless::ScreenRectOf(other);
   ht::Click(r.x + 3, r.y);
   ht::TypeText("X");
   ht::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), other);
-  EXPECT_EQ(Text(602), "abcXdef");
+  EXPECT_EQ(Text(DID_TEST_FIELD2), "abcXdef");
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "dialog/dialog_manager.h"
 #include "headless_session.h"
-#include "launcher.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
+#include "test_dialog.h"
 #include "testing/headless_display.h"
 
 namespace {
@@ -27,25 +27,20 @@ void PressCtrl(const char* ch) {
 
 ULONG g_boxResult = 0;
 
-// Dialog 600 whose Run opens a box and whose Exit ends it with 1.
+// The test dialog whose Run opens a box and whose Exit ends it with 1.
 MRESULT EXPENTRY BoxOnRunProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_OK) {
     g_boxResult = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "A report", "Box", 0, MB_ENTER);
     return 0;
   }
-  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_EXIT) {
-    WinDismissDlg(hwnd, 1);
-    return 0;
-  }
-  if (msg == WM_COMMAND) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  return test_dialog::ExitEndsTheDialog(hwnd, msg, mp1, mp2);
 }
 
 class DesktopQuit : public ::testing::Test {
  protected:
   void SetUp() override {
     g_boxResult = 0;
-    dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, BoxOnRunProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    dlg = test_dialog::Load(BoxOnRunProc);
     ASSERT_NE(dlg, NULLHANDLE);
   }
   // The loop ended by the quit, not by the test's time running out.
@@ -102,7 +97,7 @@ TEST_F(DesktopQuit, CtrlZAndCtrlBackslashDoNothing) {
   });
   ht::Script([&] {
     char text[16] = {};
-    WinQueryDlgItemText(dlg, DID_PROGRAM, sizeof text, text);
+    WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof text, text);
     EXPECT_STREQ(text, "x") << "the keys typed no text";
     EXPECT_FALSE(platform::dialog::IsDismissed(dlg));
     ht::PressChar("e", true);  // Exit

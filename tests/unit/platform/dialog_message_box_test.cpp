@@ -5,6 +5,7 @@
 
 #include "headless_session.h"
 #include "pm/window.h"
+#include "test_dialog.h"
 #include "testing/headless_display.h"
 
 namespace {
@@ -126,19 +127,14 @@ MRESULT EXPENTRY NestingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                            WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "second", "two", 0, MB_ENTER));
     return 0;
   }
-  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 616) {
-    WinDismissDlg(hwnd, 1);
-    return 0;
-  }
-  if (msg == WM_COMMAND) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  return test_dialog::ExitEndsTheDialog(hwnd, msg, mp1, mp2);
 }
 
 class NestedBoxes : public MessageBox {
  protected:
   void SetUp() override {
     g_results.clear();
-    dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, NestingProc, NULLHANDLE, 600, nullptr);
+    dlg = test_dialog::Load(NestingProc);
     ASSERT_NE(dlg, NULLHANDLE);
   }
   HWND dlg = NULLHANDLE;
@@ -168,7 +164,7 @@ TEST_F(NestedBoxes, ABoxOpensOnTopOfABoxAndFocusReturnsDownTheStack) {
     EXPECT_TRUE(Captions().empty());
     // Back to the control of the dialog that had the focus: the field,
     // where the mnemonic left it.
-    EXPECT_EQ(FocusId(), 601);
+    EXPECT_EQ(FocusId(), DID_TEST_FIELD1);
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
@@ -188,7 +184,7 @@ TEST_F(NestedBoxes, WhatShowsOfEachWindowIsPaintedAsTheStackChanges) {
   });
   ht::Script([&] {
     EXPECT_TRUE(shown("second"));
-    EXPECT_TRUE(shown("QUINTREL")) << "the dialog's title, beside the boxes";
+    EXPECT_TRUE(shown(test_dialog::kTitle)) << "the dialog's title, beside the boxes";
     ht::PressKey(Key::Enter);
   });
   ht::Script([&] {
@@ -198,7 +194,7 @@ TEST_F(NestedBoxes, WhatShowsOfEachWindowIsPaintedAsTheStackChanges) {
   });
   ht::Script([&] {
     EXPECT_FALSE(shown("first"));
-    EXPECT_TRUE(shown("Program"));
+    EXPECT_TRUE(shown("Fields"));
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
@@ -220,13 +216,13 @@ TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
   ht::Script([&] {
     EXPECT_EQ(ht::ActiveWindow(), box);
     // A click on the dialog activates it and reaches the field.
-    headless::ClickOn(WinWindowFromID(dlg, 602));
+    headless::ClickOn(WinWindowFromID(dlg, DID_TEST_FIELD2));
     ht::TypeText("abc");
   });
   ht::Script([&] {
     EXPECT_EQ(ht::ActiveWindow(), dlg);
     CHAR text[16];
-    WinQueryDlgItemText(dlg, 602, sizeof text, text);
+    WinQueryDlgItemText(dlg, DID_TEST_FIELD2, sizeof text, text);
     EXPECT_STREQ(text, "abc");
     // The dialog now covers the box; F6 brings the box back.
     EXPECT_EQ(Captions(), (std::vector<std::string>{"one"}));
@@ -238,7 +234,7 @@ TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
   });
   ht::Script([&] {
     EXPECT_TRUE(Captions().empty());
-    EXPECT_EQ(FocusId(), 602);
+    EXPECT_EQ(FocusId(), DID_TEST_FIELD2);
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
@@ -254,7 +250,7 @@ TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
   platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
   auto text = [&] {
     CHAR buf[64];
-    WinQueryDlgItemText(dlg, 601, sizeof buf, buf);
+    WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof buf, buf);
     return std::string(buf);
   };
   ht::Script([] { ht::TypeText("/usr/b"); });
@@ -268,12 +264,12 @@ TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
   ht::Script([&] {
     EXPECT_EQ(text(), "/usr/bin/slee");
     EXPECT_EQ(Captions(), (std::vector<std::string>{"two"}));
-    EXPECT_EQ(FocusId(), 601);
+    EXPECT_EQ(FocusId(), DID_TEST_FIELD1);
     ht::PressKey(Key::Enter);  // not typing: the box takes the focus and the key
   });
   ht::Script([&] {
     EXPECT_TRUE(Captions().empty());
-    EXPECT_EQ(FocusId(), 601);
+    EXPECT_EQ(FocusId(), DID_TEST_FIELD1);
     EXPECT_EQ(text(), "/usr/bin/slee");
     ht::TypeText("p");
   });
@@ -344,17 +340,17 @@ struct OwnerCase {
 class BoxOwner : public MessageBox, public ::testing::WithParamInterface<OwnerCase> {};
 
 TEST_P(BoxOwner, DecidesWhetherTheDialogTakesInputWhileTheBoxIsUp) {
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   ASSERT_NE(dlg, NULLHANDLE);
-  HWND owner = GetParam().ownedByDialog ? WinWindowFromID(dlg, 601) : HWND_DESKTOP;
-  HWND field = WinWindowFromID(dlg, 602);
+  HWND owner = GetParam().ownedByDialog ? WinWindowFromID(dlg, DID_TEST_FIELD1) : HWND_DESKTOP;
+  HWND field = WinWindowFromID(dlg, DID_TEST_FIELD2);
   ht::Script([&] {
     headless::ClickOn(field);
     ht::TypeText("abc");
   });
   ht::Script([&] {
     CHAR text[16];
-    WinQueryDlgItemText(dlg, 602, sizeof text, text);
+    WinQueryDlgItemText(dlg, DID_TEST_FIELD2, sizeof text, text);
     if (GetParam().ownedByDialog) {
       EXPECT_STREQ(text, "");
       HWND box = ht::OpenMessageBoxes().at(0).hwnd;
@@ -375,7 +371,7 @@ TEST_P(BoxOwner, DecidesWhetherTheDialogTakesInputWhileTheBoxIsUp) {
   ht::TypeText("x");
   ht::PumpMessages();
   CHAR text[16];
-  WinQueryDlgItemText(dlg, 602, sizeof text, text);
+  WinQueryDlgItemText(dlg, DID_TEST_FIELD2, sizeof text, text);
   EXPECT_EQ(std::string(text), GetParam().ownedByDialog ? "x" : "xabc");
 }
 

@@ -1,4 +1,4 @@
-// Pasted text in dialog 600: it goes into the entry field that has the
+// Pasted text in a dialog: it goes into the entry field that has the
 // focus as text, and nowhere else does any of it act as a key.
 #include <gtest/gtest.h>
 #include <os2.h>
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "headless_session.h"
-#include "launcher.h"
+#include "test_dialog.h"
 #include "testing/headless_display.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string FieldText(HWND dlg, ULONG id) {
 class DialogPaste : public ::testing::Test {
  protected:
   void SetUp() override {
-    dlg = headless::LoadLauncherDialog();
+    dlg = test_dialog::Load();
     ASSERT_NE(dlg, NULLHANDLE);
     headless::TakeMessages();
   }
@@ -43,17 +43,17 @@ class DialogPaste : public ::testing::Test {
 };
 
 TEST_F(DialogPaste, GoesIntoTheFocusedFieldAsText) {
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_PARAMETERS));
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_TEST_FIELD2));
   Paste("a b ~r");
-  EXPECT_EQ(FieldText(dlg, DID_PARAMETERS), "a b ~r");
-  EXPECT_EQ(FieldText(dlg, DID_PROGRAM), "");
+  EXPECT_EQ(FieldText(dlg, DID_TEST_FIELD2), "a b ~r");
+  EXPECT_EQ(FieldText(dlg, DID_TEST_FIELD1), "");
   EXPECT_TRUE(headless::TakeMessages({WM_COMMAND}).empty());
 }
 
 // Letters that are mnemonics ("r" of "~Run", "e" of "~Exit", "c" of
 // "~Clear") would choose their button when typed outside an entry field.
 TEST_F(DialogPaste, OutsideAnEntryFieldIsDropped) {
-  for (ULONG id : {ULONG{DID_OK}, ULONG{DID_TYPE}, ULONG{DID_FOREGROUND}}) {
+  for (ULONG id : {ULONG{DID_OK}, ULONG{DID_TEST_CHOICE1}, ULONG{DID_TEST_CHOICE3}}) {
     SCOPED_TRACE(id);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, id));
     Paste("rec ");

@@ -9,6 +9,7 @@
 
 #include "headless_session.h"
 #include "pm/canvas.h"
+#include "test_dialog.h"
 
 namespace {
 
@@ -135,9 +136,9 @@ TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
 
 TEST_F(WideChars, ParametersFieldShowsThemAlignedWithTheCaretBehind) {
   headless::Session session;
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   ASSERT_NE(dlg, NULLHANDLE);
-  HWND field = WinWindowFromID(dlg, 602);
+  HWND field = WinWindowFromID(dlg, DID_TEST_FIELD2);
   WinSetFocus(HWND_DESKTOP, field);
   ht::TypeText("日本語 😀x");
   ht::PumpMessages();
@@ -149,15 +150,15 @@ TEST_F(WideChars, ParametersFieldShowsThemAlignedWithTheCaretBehind) {
   // The row ends where every other row ends: the dialog's right border.
   EXPECT_EQ(ht::ScreenText(frame.x + frame.cx - 1, rect.y, 1), "│");
   CHAR text[64];
-  WinQueryDlgItemText(dlg, 602, sizeof text, text);
+  WinQueryDlgItemText(dlg, DID_TEST_FIELD2, sizeof text, text);
   EXPECT_STREQ(text, "日本語 😀x");
 }
 
 TEST_F(WideChars, EntryFieldScrollsAndClicksByColumns) {
   headless::Session session;
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   ASSERT_NE(dlg, NULLHANDLE);
-  HWND field = WinWindowFromID(dlg, 601);
+  HWND field = WinWindowFromID(dlg, DID_TEST_FIELD1);
   CellRect rect = ScreenRectOf(field);
   std::string typed;
   for (int i = 0; i < rect.cx; ++i) typed += "語";  // twice the field's width
@@ -176,7 +177,7 @@ TEST_F(WideChars, EntryFieldScrollsAndClicksByColumns) {
     ht::PressKey(platform::Key::Delete);
     ht::PumpMessages();
     CHAR text[600];
-    WinQueryDlgItemText(dlg, 601, sizeof text, text);
+    WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof text, text);
     EXPECT_EQ(std::string(text).size(), typed.size() - 3 * (half - 3)) << half;
   }
 }

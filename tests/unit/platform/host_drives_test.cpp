@@ -14,6 +14,7 @@
 #include "host/drives.h"
 #include "host/drives_config.h"
 #include "os2.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ class Drives : public testing::Test {
  protected:
   void SetUp() override {
     hostCwd_ = HostCwd();
-    char pattern[] = "/tmp/quintrel-drives-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = folder_.path();
     fs::create_directories(root_ / "c" / "apps");
     fs::create_directories(root_ / "c" / "work");
     fs::create_directories(root_ / "d" / "WORK" / "SUB");
@@ -70,7 +70,6 @@ class Drives : public testing::Test {
   void TearDown() override {
     unsetenv("QUINTREL_DRIVES");
     platform::host::ReloadDrives();
-    fs::remove_all(root_);
     EXPECT_EQ(HostCwd(), hostCwd_) << "the host working directory moved";
   }
 
@@ -83,6 +82,7 @@ class Drives : public testing::Test {
   }
 
   std::string hostCwd_;
+  test_support::TempFolder folder_{"quintrel-drives"};
   fs::path root_;
   std::string cApps_;
 };

@@ -6,6 +6,7 @@
 
 #include "headless_session.h"
 #include "pm/system_post.h"
+#include "test_dialog.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_seen.clear();
-    dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, RecordParamProc, NULLHANDLE, 600, nullptr);
+    dialog = test_dialog::Load(RecordParamProc);
     ASSERT_NE(dialog, NULLHANDLE);
   }
   headless::Session session;
@@ -63,7 +64,7 @@ TEST_F(QueueTest, PostsFromAThreadWithoutQueueArriveAndWakeTheLoop) {
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
   };
-  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, proc, NULLHANDLE, 600, nullptr);
+  HWND dlg = test_dialog::Load(proc);
   std::thread poster([dlg] {
     for (ULONG i = 0; i < 10; ++i)
       while (!WinPostMsg(dlg, WM_PROBE, MPFROMLONG(i), 0)) std::this_thread::yield();
@@ -83,7 +84,7 @@ TEST_F(QueueTest, PostToSomethingThatIsNoWindowFails) {
 
 TEST(QueueLifetime, DestroyingTheQueueDestroysTheDialog) {
   headless::Session session;
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   headless::TakeMessages();
   session.DestroyQueue();
   auto msgs = headless::TakeMessages({WM_DESTROY});
@@ -105,7 +106,7 @@ TEST(QueueLifetime, QueueOfDefaultSizeAndSecondQueueOfAThread) {
 
 TEST(Windows, HandlesWordsTextsAndOwnerProcess) {
   headless::Session session;
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   ASSERT_NE(dlg, NULLHANDLE);
   EXPECT_GT(dlg, HWND_BOTTOM);
   EXPECT_EQ(WinQueryAnchorBlock(dlg), session.hab);
@@ -125,16 +126,16 @@ TEST(Windows, HandlesWordsTextsAndOwnerProcess) {
   EXPECT_FALSE(WinQueryWindowProcess(0x7777, &pid, &tid));
 
   CHAR title[16];
-  EXPECT_EQ(WinQueryWindowText(dlg, sizeof title, title), 8);
-  EXPECT_STREQ(title, "QUINTREL");
+  EXPECT_EQ(WinQueryWindowText(dlg, sizeof title, title), 11);
+  EXPECT_STREQ(title, "TEST DIALOG");
   EXPECT_EQ(WinQueryWindowText(dlg, 5, title), 4);
-  EXPECT_STREQ(title, "QUIN");
+  EXPECT_STREQ(title, "TEST");
 
-  HWND item = WinWindowFromID(dlg, 601);
+  HWND item = WinWindowFromID(dlg, DID_TEST_FIELD1);
   EXPECT_TRUE(WinIsWindow(session.hab, item));
   EXPECT_TRUE(WinDestroyWindow(item));
   EXPECT_FALSE(WinIsWindow(session.hab, item));
-  EXPECT_EQ(WinWindowFromID(dlg, 601), NULLHANDLE);
+  EXPECT_EQ(WinWindowFromID(dlg, DID_TEST_FIELD1), NULLHANDLE);
 }
 
 TEST(Windows, AlarmRingsTheBellAndIsCounted) {
@@ -148,7 +149,7 @@ TEST(Windows, AlarmRingsTheBellAndIsCounted) {
 
 TEST(Windows, OtherThreadsSeeAWindowAndPostToIt) {
   headless::Session session;
-  HWND dlg = headless::LoadLauncherDialog();
+  HWND dlg = test_dialog::Load();
   BOOL isWindow = FALSE;
   BOOL posted = FALSE;
   std::thread other([&] {

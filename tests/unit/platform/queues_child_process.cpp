@@ -1,5 +1,4 @@
-// Helper processes for the queue and thread tests: the test program itself,
-// run with a filter that selects one disabled helper test.
+// Helper processes for the queue and thread tests.
 #include "queues_child_process.h"
 
 #include <fcntl.h>
@@ -11,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -22,13 +20,6 @@ namespace {
 // Bounds every wait for a helper; helpers normally answer at once.
 constexpr int kPatienceMs = 30000;
 constexpr int kReportFd = 3;
-
-std::string SelfPath() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  return std::string(path, static_cast<size_t>(n));
-}
 
 bool WaitReadable(int fd, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};
@@ -41,8 +32,7 @@ bool WaitReadable(int fd, int timeoutMs) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& testName,
-                           const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
   int report[2], input[2];
   if (pipe2(report, O_CLOEXEC) != 0) return;
   if (pipe2(input, O_CLOEXEC) != 0) {
@@ -50,15 +40,15 @@ ChildProcess::ChildProcess(const std::string& testName,
     close(report[1]);
     return;
   }
-  std::string self = SelfPath();
-  std::string filter = "--gtest_filter=" + testName;
-  std::string also = "--gtest_also_run_disabled_tests";
-  std::vector<char*> argv = {self.data(), filter.data(), also.data(), nullptr};
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  for (const auto& entry : environment) env.push_back(entry);
-  env.push_back(std::string(kReportFdVariable) + "=" + std::to_string(kReportFd));
+  env.push_back(std::string(helper_report::kReportFdVariable) + "=" + std::to_string(kReportFd));
   env.push_back(std::string(kScopeVariable) + "=" + QueueScope());
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
@@ -70,7 +60,7 @@ ChildProcess::ChildProcess(const std::string& testName,
   posix_spawn_file_actions_adddup2(&actions, report[1], kReportFd);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);
   close(report[1]);
@@ -124,23 +114,6 @@ std::optional<int> ChildProcess::WaitForExit() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return status;
-}
-
-void SendReport(const std::string& line) {
-  const char* fdText = std::getenv(kReportFdVariable);
-  if (fdText == nullptr) return;
-  std::string text = line + "\n";
-  ssize_t written = write(std::atoi(fdText), text.data(), text.size());
-  (void)written;
-}
-
-void WaitForParent() {
-  for (;;) {
-    char c;
-    ssize_t n = read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-  }
 }
 
 }  // namespace queues_test

@@ -1,7 +1,7 @@
-// A copy of this test program, started to run one helper test in a process
-// of its own: the helper reads its instructions from the environment, sends
-// one line of report to the parent, and runs until the parent closes its
-// standard input or kills it.
+// A helper program (beside the probe), started in a process of its own:
+// it reads its instructions from its arguments, shares the parent's scope
+// of queue names, sends one line of report to the parent, and runs until
+// the parent closes its standard input or kills it.
 #pragma once
 
 #include <sys/types.h>
@@ -10,22 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "../../probe/helper_report.h"
+
 namespace queues_test {
 
-// Environment variable naming the descriptor on which a helper reports.
-constexpr char kReportFdVariable[] = "QUEUES_TEST_REPORT_FD";
-// Environment variable handing a helper the scope of its parent's queue
-// names.
-constexpr char kScopeVariable[] = "QUEUES_TEST_SCOPE";
+using helper_report::kScopeVariable;
+
+// The helper programs.
+constexpr char kQueueHolder[] = QUINTREL_QUEUE_HOLDER_PATH;
+constexpr char kThreadHolder[] = QUINTREL_THREAD_HOLDER_PATH;
 
 // The scope in which this test process claims queue names.
 std::string QueueScope();
 
 class ChildProcess {
  public:
-  // Runs the helper test `testName` ("Suite.DISABLED_Name") with the extra
-  // environment entries `environment` ("NAME=value").
-  ChildProcess(const std::string& testName, const std::vector<std::string>& environment);
+  // Runs the helper program `program` with `arguments`.
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
   ~ChildProcess();  // kills the child if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -47,10 +48,5 @@ class ChildProcess {
   int reportFd_ = -1;
   int inputFd_ = -1;
 };
-
-// In a helper: sends the report line to the parent.
-void SendReport(const std::string& line);
-// In a helper: returns once the parent has closed standard input.
-void WaitForParent();
 
 }  // namespace queues_test

@@ -25,6 +25,7 @@
 #include "host/queues_name.h"
 #include "host/termination_queue.h"
 #include "queues_child_process.h"
+#include "temp_folder.h"
 
 extern char** environ;
 
@@ -123,9 +124,8 @@ class SecondAccount : public testing::Test {
     uid_ = entry->pw_uid;
     gid_ = entry->pw_gid;
 
-    char pattern[] = "/tmp/quintrel-accounts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    folder_.emplace("quintrel-accounts");
+    root_ = folder_->path();
     fs::permissions(root_, fs::perms::all);
     fs::create_directories(root_ / "tmp");
     fs::permissions(root_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
@@ -146,10 +146,7 @@ class SecondAccount : public testing::Test {
       else
         unsetenv(variable.c_str());
     }
-    if (!root_.empty()) {
-      std::error_code ignored;
-      fs::remove_all(root_, ignored);
-    }
+    folder_.reset();
     if (made_) RunProgram({"userdel", name_});
   }
 
@@ -177,6 +174,7 @@ class SecondAccount : public testing::Test {
   bool made_ = false;
   uid_t uid_ = 0;
   gid_t gid_ = 0;
+  std::optional<test_support::TempFolder> folder_;  // made only when the test runs
   fs::path root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

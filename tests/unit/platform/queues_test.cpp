@@ -31,8 +31,6 @@ using queues_test::ChildProcess;
 
 // Bounds every wait of these tests; nothing here normally waits that long.
 constexpr auto kPatience = 30s;
-constexpr char kHolderName[] = "QUEUES_TEST_HOLDER_NAME";
-constexpr char kHolderTest[] = "QueueHolder.DISABLED_HoldsTheNamedQueue";
 
 // A name that no other test, and no other process, uses.
 std::string UniqueName(const char* tag) {
@@ -478,20 +476,9 @@ INSTANTIATE_TEST_SUITE_P(Addresses, FreeMemRefusal,
 
 // ------------------------------------------------------------ other processes
 
-// Helper run in a process of its own: holds the queue named in the
-// environment (or reports why it cannot) until the parent lets it go.
-TEST(QueueHolder, DISABLED_HoldsTheNamedQueue) {
-  const char* name = std::getenv(kHolderName);
-  if (name == nullptr) GTEST_SKIP() << "run only as a helper process";
-  HQUEUE hq = NULLHANDLE;
-  APIRET rc = DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, name);
-  queues_test::SendReport(std::to_string(rc));
-  queues_test::WaitForParent();
-}
-
 TEST_F(QueuesTest, ANameHeldByAnotherProcessIsRefusedUntilThatProcessIsKilled) {
   std::string name = UniqueName("OTHER.QUE");
-  ChildProcess holder(kHolderTest, {std::string(kHolderName) + "=" + name});
+  ChildProcess holder(queues_test::kQueueHolder, {name});
   ASSERT_TRUE(holder.Started());
   ASSERT_EQ(holder.ReadReport(), std::optional<std::string>("0"));
 
@@ -506,14 +493,14 @@ TEST_F(QueuesTest, ANameHeldByAnotherProcessIsRefusedUntilThatProcessIsKilled) {
 TEST_F(QueuesTest, AnotherProcessAskingForANameHeldHereIsRefused) {
   std::string name = UniqueName("HELD.QUE");
   Create(name);
-  ChildProcess second(kHolderTest, {std::string(kHolderName) + "=" + name});
+  ChildProcess second(queues_test::kQueueHolder, {name});
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.ReadReport(), std::optional<std::string>(std::to_string(ERROR_QUE_DUPLICATE)));
 }
 
 TEST_F(QueuesTest, ANameIsFreeAgainOnceItsHolderEndsNormally) {
   std::string name = UniqueName("ENDS.QUE");
-  ChildProcess holder(kHolderTest, {std::string(kHolderName) + "=" + name});
+  ChildProcess holder(queues_test::kQueueHolder, {name});
   ASSERT_TRUE(holder.Started());
   ASSERT_EQ(holder.ReadReport(), std::optional<std::string>("0"));
   holder.CloseInput();

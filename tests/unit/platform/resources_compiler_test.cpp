@@ -11,11 +11,11 @@
 #include "resources/compiler/builtin_names.h"
 #include "resources/compiler/parser.h"
 #include "resources/compiler/writer.h"
-#include "resources_script_files.h"
+#include "temp_folder.h"
 
 namespace {
 
-using resources_test::ScriptFolder;
+using test_support::TempFolder;
 
 // A dialog 7 holding one button whose id, style or text the case fills in.
 std::string OneControl(const std::string& text, const std::string& id, const std::string& style) {
@@ -24,7 +24,7 @@ std::string OneControl(const std::string& text, const std::string& id, const std
          text + ", " + id + ", 1, 2, 3, 4, WC_BUTTON, " + style + "\n END\nEND\n";
 }
 
-qrc::Script Compile(const ScriptFolder& folder, const std::string& text) {
+qrc::Script Compile(const TempFolder& folder, const std::string& text) {
   return qrc::ReadScript(folder.Write("script.rc", text));
 }
 
@@ -41,7 +41,7 @@ void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 class CompilerValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(CompilerValues, EvaluatesIdAndStyle) {
-  ScriptFolder folder;
+  TempFolder folder;
   const ValueCase& c = GetParam();
   qrc::Script script = Compile(
       folder, "#define NINE 9\n#define BOTH (NINE | 0x10)\n" + OneControl("\"x\"", c.id, c.style));
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompilerScript, DialogFrameComesFirstWithItsFlags) {
-  ScriptFolder folder;
+  TempFolder folder;
   qrc::Script script =
       Compile(folder,
               "CODEPAGE 850\n"
@@ -101,7 +101,7 @@ TEST(CompilerScript, DialogFrameComesFirstWithItsFlags) {
 }
 
 TEST(CompilerScript, TwoDialogsKeepTheirOrderAndDefaultCodepage) {
-  ScriptFolder folder;
+  TempFolder folder;
   std::string second = OneControl("\"y\"", "1", "0");
   second.replace(second.find("7"), 1, "8");
   qrc::Script script = Compile(folder, OneControl("\"x\"", "1", "0") + second);
@@ -122,7 +122,7 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 class CompilerTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CompilerTexts, KeepsTheTextAsWritten) {
-  ScriptFolder folder;
+  TempFolder folder;
   qrc::Script script = Compile(folder, OneControl(GetParam().written, "1", "0"));
   EXPECT_EQ(script.dialogs.at(0).items.at(1).text, GetParam().want);
 }
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompilerPreprocessor, IncludesConditionsAndComments) {
-  ScriptFolder folder;
+  TempFolder folder;
   folder.Write("sub/ids.h",
                "#ifndef IDS_H\n#define IDS_H\n#define ID_A 5 /* five */\n"
                "#ifndef RC_INVOKED\n#include <stdio.h>\nint not_for_rc;\n#endif\n"
@@ -198,7 +198,7 @@ TEST(CompilerWriter, QuotesEveryByteSafely) {
 }
 
 TEST(CompilerWriter, WritesTheTableOfDialogs) {
-  ScriptFolder folder;
+  TempFolder folder;
   std::string text =
       qrc::WriteResources(Compile(folder, OneControl("\"x\"", "-1", "0x10")), "script.rc");
   EXPECT_NE(text.find("{3, \"x\", 65535, 1, 2, 3, 4, 0x00000010u, 0x00000000u}"), std::string::npos)

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "resources_script_files.h"
+#include "temp_folder.h"
 
 extern char** environ;
 
 namespace {
 
-using resources_test::ScriptFolder;
+using test_support::TempFolder;
 
 struct RunResult {
   int exitCode = -1;
@@ -43,7 +43,7 @@ int WaitBounded(pid_t pid, int seconds) {
 }
 
 // Runs the compiler with `args`, its diagnostics going to a file.
-RunResult RunCompiler(const ScriptFolder& folder, std::vector<std::string> args) {
+RunResult RunCompiler(const TempFolder& folder, std::vector<std::string> args) {
   std::string errorsPath = folder.PathOf("stderr.txt");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -146,7 +146,7 @@ class CompilerRejects : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(CompilerRejects, WithFileLineAndNoOutput) {
   const BadScript& bad = GetParam();
-  ScriptFolder folder;
+  TempFolder folder;
   folder.Write("ids.h", kHeader);
   std::string script = folder.Write("script.rc", bad.text);
   std::string output = folder.PathOf("out.cpp");
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CompilerRejects, ::testing::ValuesIn(kBadScrip
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompilerTool, WritesTheOutputOfAGoodScript) {
-  ScriptFolder folder;
+  TempFolder folder;
   folder.Write("ids.h", kHeader);
   std::string script = folder.Write(
       "script.rc",
@@ -186,7 +186,7 @@ TEST(CompilerTool, WritesTheOutputOfAGoodScript) {
 }
 
 TEST(CompilerTool, RefusesBadCommandLines) {
-  ScriptFolder folder;
+  TempFolder folder;
   std::string script = folder.Write("script.rc", "");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{script},
@@ -201,7 +201,7 @@ TEST(CompilerTool, RefusesBadCommandLines) {
 }
 
 TEST(CompilerTool, MissingScript) {
-  ScriptFolder folder;
+  TempFolder folder;
   std::string output = folder.PathOf("out.cpp");
   RunResult run = RunCompiler(folder, {folder.PathOf("absent.rc"), output});
   EXPECT_EQ(run.exitCode, 1);
@@ -244,7 +244,7 @@ std::vector<HostileScript> HostileScripts() {
 TEST(CompilerTool, RefusesScriptsMadeToExhaustIt) {
   for (const HostileScript& hostile : HostileScripts()) {
     SCOPED_TRACE(hostile.name);
-    ScriptFolder folder;
+    TempFolder folder;
     ASSERT_EQ(mkfifo(folder.PathOf("pipe").c_str(), 0600), 0);
     folder.Write("large.h", std::string(5 * 1024 * 1024, ' '));
     std::string script = folder.Write("script.rc", hostile.text);
@@ -259,7 +259,7 @@ TEST(CompilerTool, RefusesScriptsMadeToExhaustIt) {
 }
 
 TEST(CompilerTool, FollowsADirectiveOverManyContinuedLines) {
-  ScriptFolder folder;
+  TempFolder folder;
   std::string script = "#define LONG \\\n";
   for (int i = 0; i < 320000; ++i) script += "  \\\n";
   script += "  7\nDLGTEMPLATE LONG BEGIN DIALOG \"t\", 1, 0, 0, 9, 9 BEGIN END END\n";

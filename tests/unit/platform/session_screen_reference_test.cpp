@@ -16,6 +16,7 @@
 
 #include "pty_capture.h"
 #include "sessions/terminal_emulator.h"
+#include "temp_folder.h"
 #include "vterm_reference_screen.h"
 
 namespace {
@@ -248,14 +249,8 @@ class RealPrograms : public testing::Test {
     return {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + home_.string(), "PATH=/usr/bin:/bin"};
   }
 
-  void SetUp() override {
-    char folder[] = "/tmp/session-screen-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    home_ = folder;
-  }
-  void TearDown() override { fs::remove_all(home_); }
-
-  fs::path home_;
+  test_support::TempFolder folder_{"session-screen"};
+  fs::path home_ = folder_.path();
 };
 
 TEST_F(RealPrograms, LsInColour) {

@@ -14,7 +14,8 @@
 
 #include "host/drives.h"
 #include "os2.h"
-#include "sessions_probe.h"
+#include "probe_starts.h"
+#include "start_records.h"
 #include "testing/call_log.h"
 #include "testing/headless.h"
 #include "testing/start_requests.h"
@@ -23,66 +24,17 @@ namespace {
 
 using namespace sessions_probe;
 
-STARTDATA ChildSession(const char* program) {
-  STARTDATA data;
-  memset(&data, 0, sizeof data);
-  data.Length = sizeof data;
-  data.Related = SSF_RELATED_CHILD;
-  data.FgBg = SSF_FGBG_BACK;
-  data.PgmName = const_cast<PSZ>(program);
-  data.InheritOpt = SSF_INHERTOPT_PARENT;
-  data.SessionType = SSF_TYPE_WINDOWABLEVIO;
-  return data;
-}
-
-bool HasSwitchEntry(PID pid) { return WinQuerySwitchHandle(NULLHANDLE, pid) != NULLHANDLE; }
+using start_records::ChildSession;
 
 // Starts probes in a temporary folder that is the current directory of
 // drive C:, and ends whatever is still running at the end of each test.
-class Sessions : public testing::Test {
+class Sessions : public ProbeStarts {
  protected:
-  void SetUp() override {
-    platform::testing::ResetStartRequests();
-    platform::host::ReloadDrives();
-    ASSERT_EQ(DosSetCurrentDir(OnDriveC(tmp_.path()).c_str()), NO_ERROR);
-    report_ = tmp_.path() / "report.txt";
-    environment_ = Block({"QUINTREL_PROBE_REPORT=" + report_.string()});
-  }
-  void TearDown() override {
-    for (PID pid : started_) {
-      if (HasSwitchEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
-      EXPECT_TRUE(WaitUntil([&] { return !HasSwitchEntry(pid); }))
-          << "session of process " << pid << " never ended";
-    }
-    platform::testing::ResetStartRequests();
-    platform::host::ReloadDrives();
-  }
-
   APIRET Start(STARTDATA& data, ULONG& id, PID& pid) {
     APIRET rc = DosStartSession(&data, &id, &pid);
     if (rc == NO_ERROR || rc == ERROR_SMG_START_IN_BACKGROUND) started_.push_back(pid);
     return rc;
   }
-
-  // A probe that reports and then sleeps until it is killed.
-  STARTDATA Sleeper() {
-    sleeperEnvironment_ =
-        Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "QUINTREL_PROBE_SLEEP_MS=60000"});
-    STARTDATA data = ChildSession(kProbe);
-    data.Environment = reinterpret_cast<PBYTE>(sleeperEnvironment_.data());
-    return data;
-  }
-
-  void EndAndWait(PID pid) {
-    kill(static_cast<pid_t>(pid), SIGKILL);
-    ASSERT_TRUE(WaitUntil([&] { return !HasSwitchEntry(pid); }));
-  }
-
-  TempFolder tmp_;
-  fs::path report_;
-  std::string environment_;
-  std::string sleeperEnvironment_;
-  std::vector<PID> started_;
 };
 
 struct InputsCase {
@@ -295,7 +247,7 @@ TEST_F(Sessions, VanishedWorkingDirectoryIsPathNotFound) {
 }
 
 TEST_F(Sessions, IdsAreSmallAndTheSmallestFreeOneIsReused) {
-  STARTDATA data = Sleeper();
+  STARTDATA data = SessionSleeper();
   ULONG first = 0, second = 0, third = 0;
   PID firstPid = 0, secondPid = 0, thirdPid = 0;
   ASSERT_EQ(Start(data, first, firstPid), NO_ERROR);
@@ -308,7 +260,7 @@ TEST_F(Sessions, IdsAreSmallAndTheSmallestFreeOneIsReused) {
 }
 
 TEST_F(Sessions, WindowListEntryLivesAsLongAsTheSession) {
-  STARTDATA data = Sleeper();
+  STARTDATA data = SessionSleeper();
   ULONG id = 0;
   PID pid = 0;
   ASSERT_EQ(Start(data, id, pid), NO_ERROR);
@@ -335,7 +287,7 @@ class SessionForeground : public Sessions, public testing::WithParamInterface<Fo
 
 TEST_P(SessionForeground, DecidesTheActiveWindowListEntry) {
   HSWITCH ownEntry = AddOwnActiveEntry();
-  STARTDATA data = Sleeper();
+  STARTDATA data = SessionSleeper();
   data.FgBg = GetParam().fgBg;
   ULONG id = 0;
   PID pid = 0;
@@ -358,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SessionForeground,
 
 TEST_F(Sessions, LongTitleIsCutBetweenCharacters) {
   std::string title = std::string(62, 'x') + "\xc3\xa9" + "tail";  // é straddles byte 63
-  STARTDATA data = Sleeper();
+  STARTDATA data = SessionSleeper();
   data.PgmTitle = title.data();
   ULONG id = 0;
   PID pid = 0;
@@ -556,7 +508,7 @@ TEST_F(SessionEnds, DryRunMakesUpASessionThatEndsWhenTold) {
 
 TEST_F(Sessions, CallLogShowsOnlyTheProgramsOwnCalls) {
   platform::testing::EnableCallLog(true);
-  STARTDATA data = Sleeper();
+  STARTDATA data = SessionSleeper();
   data.FgBg = SSF_FGBG_FORE;
   ULONG id = 0;
   PID pid = 0;

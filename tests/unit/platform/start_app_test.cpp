@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "headless_session.h"
 #include "host/drives.h"
-#include "launcher.h"
 #include "os2.h"
-#include "sessions_probe.h"
+#include "probe_starts.h"
+#include "start_records.h"
+#include "test_dialog.h"
 #include "testing/headless.h"
 #include "testing/start_requests.h"
 
@@ -21,69 +23,33 @@ namespace {
 
 using namespace sessions_probe;
 
-struct Note {
-  HWND hwnd;
-  ULONG happ;
-  LONG code;
-};
-std::vector<Note> g_notes;
-
-MRESULT EXPENTRY RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_APPTERMINATENOTIFY) {
-    g_notes.push_back({hwnd, LONGFROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))});
-    return 0;
-  }
-  if (msg == WM_INITDLG) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-bool HasSwitchEntry(PID pid) { return WinQuerySwitchHandle(NULLHANDLE, pid) != NULLHANDLE; }
-
 // A message queue and a dialog to notify on the test thread; the probe's
 // temporary folder is the current directory of drive C:, and D: stands
 // for its subfolder d.
-class StartApp : public testing::Test {
+class StartApp : public ProbeStarts {
  protected:
   void SetUp() override {
-    g_notes.clear();
-    platform::testing::ResetStartRequests();
     platform::testing::InstallHeadlessDisplay(80, 24);
     hab_ = WinInitialize(0);
     hmq_ = WinCreateMsgQueue(hab_, 20);
-    dialog_ =
-        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, RecordingDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    dialog_ = test_dialog::Load(headless::RecordingDlgProc);
     ASSERT_NE(dialog_, NULLHANDLE);
+    headless::TakeMessages();
     fs::create_directories(tmp_.path() / "work");
     fs::create_directories(tmp_.path() / "d" / "sub");
     setenv("QUINTREL_DRIVES", ("D=" + (tmp_.path() / "d").string()).c_str(), 1);
-    platform::host::ReloadDrives();
-    ASSERT_EQ(DosSetCurrentDir(OnDriveC(tmp_.path()).c_str()), NO_ERROR);
-    report_ = tmp_.path() / "report.txt";
-    environment_ = Block({"QUINTREL_PROBE_REPORT=" + report_.string()});
+    ProbeStarts::SetUp();
   }
   void TearDown() override {
-    for (PID pid : started_) {
-      if (HasSwitchEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
-      EXPECT_TRUE(WaitUntil([&] { return !HasSwitchEntry(pid); }))
-          << "application of process " << pid << " never ended";
-    }
+    EndStarted();
     WinDestroyMsgQueue(hmq_);
     WinTerminate(hab_);
     unsetenv("QUINTREL_DRIVES");
-    platform::host::ReloadDrives();
-    platform::testing::ResetStartRequests();
+    ProbeStarts::TearDown();
   }
 
   PROGDETAILS Details(const char* program) {
-    PROGDETAILS details;
-    memset(&details, 0, sizeof details);
-    details.Length = sizeof details;
-    details.progt.progc = PROG_WINDOWABLEVIO;
-    details.progt.fbVisible = SHE_VISIBLE;
-    details.pszExecutable = const_cast<PSZ>(program);
-    details.pszEnvironment = environment_.data();
-    details.swpInitial.hwndInsertBehind = HWND_BOTTOM;
-    return details;
+    return start_records::Details(program, environment_.data());
   }
 
   HAPP Start(PROGDETAILS& details, ULONG options, PCSZ params = nullptr) {
@@ -96,37 +62,20 @@ class StartApp : public testing::Test {
     return happ;
   }
 
-  // A probe that reports and then sleeps until it is killed.
-  PROGDETAILS Sleeper() {
-    sleeperEnvironment_ =
-        Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "QUINTREL_PROBE_SLEEP_MS=60000"});
-    PROGDETAILS details = Details(kProbe);
-    details.pszEnvironment = sleeperEnvironment_.data();
-    return details;
-  }
-
-  PID LastPid() { return started_.empty() ? 0 : started_.back(); }
-
-  void EndAndWait(PID pid) {
-    kill(static_cast<pid_t>(pid), SIGKILL);
-    ASSERT_TRUE(WaitUntil([&] { return !HasSwitchEntry(pid); }));
-  }
+  // The ends posted to the dialog so far.
+  std::vector<headless::EndNotes::Note> Notes() { return notes_.All(); }
 
   bool WaitForNote() {
-    return WaitUntil([] {
+    return WaitUntil([&] {
       platform::testing::PumpMessages();
-      return !g_notes.empty();
+      return !Notes().empty();
     });
   }
 
-  TempFolder tmp_;
   HAB hab_ = NULLHANDLE;
   HMQ hmq_ = NULLHANDLE;
   HWND dialog_ = NULLHANDLE;
-  fs::path report_;
-  std::string environment_;
-  std::string sleeperEnvironment_;
-  std::vector<PID> started_;
+  headless::EndNotes notes_;
 };
 
 struct StartupDirCase {
@@ -260,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AppFailureCase>& info) { return info.param.name; });
 
 TEST_F(StartApp, HandlesAreSmallNeverZeroAndReused) {
-  PROGDETAILS details = Sleeper();
+  PROGDETAILS details = AppSleeper();
   HAPP first = Start(details, SAF_INSTALLEDCMDLINE);
   PID firstPid = LastPid();
   fs::remove(report_);
@@ -282,7 +231,7 @@ class StartAppPlacement : public StartApp, public testing::WithParamInterface<Pl
 
 TEST_P(StartAppPlacement, DecidesTheActiveWindowListEntry) {
   HSWITCH ownEntry = AddOwnActiveEntry();
-  PROGDETAILS details = Sleeper();
+  PROGDETAILS details = AppSleeper();
   details.swpInitial.hwndInsertBehind = GetParam().insertBehind;
   ASSERT_NE(Start(details, SAF_INSTALLEDCMDLINE), NULLHANDLE);
   HSWITCH hsw = WinQuerySwitchHandle(NULLHANDLE, LastPid());
@@ -322,10 +271,11 @@ TEST_P(StartAppNotify, ChildApplicationEndIsPosted) {
   HAPP happ = Start(details, SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP);
   ASSERT_NE(happ, NULLHANDLE);
   ASSERT_TRUE(WaitForNote()) << "no WM_APPTERMINATENOTIFY";
-  ASSERT_EQ(g_notes.size(), 1u);
-  EXPECT_EQ(g_notes[0].hwnd, dialog_);
-  EXPECT_EQ(g_notes[0].happ, happ);
-  EXPECT_EQ(g_notes[0].code, GetParam().code);
+  std::vector<headless::EndNotes::Note> notes = Notes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].hwnd, dialog_);
+  EXPECT_EQ(notes[0].happ, happ);
+  EXPECT_EQ(notes[0].code, GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartAppNotify,
@@ -341,7 +291,7 @@ TEST_F(StartApp, WithoutChildOptionNothingIsPosted) {
   ASSERT_NE(Start(details, SAF_INSTALLEDCMDLINE), NULLHANDLE);
   ASSERT_TRUE(WaitUntil([&] { return !HasSwitchEntry(LastPid()); }));
   platform::testing::PumpMessages();
-  EXPECT_TRUE(g_notes.empty());
+  EXPECT_TRUE(Notes().empty());
 }
 
 TEST_F(StartApp, ChosenErrorStartsNothingAndIsRecorded) {
@@ -378,8 +328,8 @@ TEST_F(StartApp, DryRunApplicationEndsWhenTold) {
   ASSERT_NE(happ, NULLHANDLE);
   EXPECT_TRUE(platform::testing::EndDryRunApp(happ, -1));
   ASSERT_TRUE(WaitForNote());
-  EXPECT_EQ(g_notes[0].happ, happ);
-  EXPECT_EQ(g_notes[0].code, -1);
+  EXPECT_EQ(Notes()[0].happ, happ);
+  EXPECT_EQ(Notes()[0].code, -1);
   EXPECT_FALSE(platform::testing::EndDryRunApp(happ, 0));
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "headless_session.h"
+#include "test_dialog.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(WindowList, ATitleWithoutTerminatorIsCutAtItsField) {
 }
 
 TEST_F(WindowList, ChangesFromAnotherThreadRedrawTheWaitingLoop) {
-  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, 600, nullptr);
+  HWND dlg = test_dialog::Load(WinDefDlgProc);
   std::thread worker;
   HSWITCH added = NULLHANDLE;
   ht::Script([&] {

@@ -17,7 +17,6 @@
 #include <set>
 #include <string>
 
-#include "host/reaper.h"
 #include "queues_child_process.h"
 
 namespace {
@@ -114,44 +113,10 @@ TEST(BeginThreadIds, NoFunctionIsRefused) {
 
 // ------------------------------------------------------------ process exit
 
-void ReadUntilClosed(void* arg) {
-  HQUEUE hq = *static_cast<HQUEUE*>(arg);
-  REQUESTDATA request;
-  ULONG cb;
-  PVOID data;
-  BYTE priority;
-  while (DosReadQueue(hq, &request, &cb, &data, 0, DCWW_WAIT, &priority, NULLHANDLE) == NO_ERROR) {
-  }
-}
-
-// Helper run in a process of its own: leaves a started thread waiting on a
-// queue and the reaper waiting for a child, then returns from main.
-TEST(ThreadHolder, DISABLED_EndsWhileItsThreadsWait) {
-  if (std::getenv(queues_test::kReportFdVariable) == nullptr)
-    GTEST_SKIP() << "run only as a helper process";
-  static HQUEUE hq = NULLHANDLE;
-  std::string name = "\\QUEUES\\QT" + std::to_string(getpid()) + ".EXIT";
-  ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, name.c_str()), NO_ERROR);
-  ASSERT_GT(_beginthread(ReadUntilClosed, nullptr, 8000, &hq), 0);
-
-  int gate[2];
-  ASSERT_EQ(pipe(gate), 0);
-  pid_t child = fork();
-  if (child == 0) {  // ends when this process has ended and the pipe closes
-    close(gate[1]);
-    char c;
-    while (read(gate[0], &c, 1) < 0) {
-    }
-    _exit(0);
-  }
-  ASSERT_GT(child, 0);
-  close(gate[0]);
-  platform::host::WatchChild(child, [](int) {});
-  queues_test::SendReport("waiting");
-}
-
+// The helper leaves a started thread waiting on a queue and the reaper
+// waiting for a child, then returns from main.
 TEST(BeginThreadExit, TheProcessEndsNormallyWhileItsThreadsAndTheReaperWait) {
-  queues_test::ChildProcess helper("ThreadHolder.DISABLED_EndsWhileItsThreadsWait", {});
+  queues_test::ChildProcess helper(queues_test::kThreadHolder, {});
   ASSERT_TRUE(helper.Started());
   EXPECT_EQ(helper.ReadReport(), std::optional<std::string>("waiting"));
   auto status = helper.WaitForExit();

@@ -16,21 +16,7 @@ namespace {
 
 using sessions_probe::WaitUntil;
 
-struct Note {
-  ULONG mp1;
-  LONG mp2;
-  bool operator==(const Note&) const = default;
-};
-std::vector<Note> g_notes;
-
-MRESULT EXPENTRY NoteDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_APPTERMINATENOTIFY) {
-    g_notes.push_back({LONGFROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))});
-    return 0;
-  }
-  if (msg == WM_INITDLG) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
+using Note = headless::EndNotes::Note;
 
 char kTestQueue[] = "\\QUEUES\\WATCHER.TEST";
 
@@ -39,8 +25,9 @@ char kTestQueue[] = "\\QUEUES\\WATCHER.TEST";
 class Watcher : public testing::Test {
  protected:
   void SetUp() override {
-    g_notes.clear();
-    dlg_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, NoteDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    dlg_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, headless::RecordingDlgProc, NULLHANDLE,
+                      DLG_LAUNCHER, nullptr);
+    headless::TakeMessages();
     ASSERT_EQ(DosCreateQueue(&hq_, QUE_FIFO | QUE_CONVERT_ADDRESS, kTestQueue), NO_ERROR);
   }
   void TearDown() override {
@@ -64,12 +51,13 @@ class Watcher : public testing::Test {
   bool PumpUntilNotes(size_t count) {
     return WaitUntil([&] {
       platform::testing::PumpMessages();
-      return g_notes.size() >= count;
+      return notes_.All().size() >= count;
     });
   }
 
   headless::Session session_;
   HWND dlg_ = NULLHANDLE;
+  headless::EndNotes notes_;
   HQUEUE hq_ = NULLHANDLE;
   std::future<void> watcher_;
 };
@@ -80,7 +68,7 @@ TEST_F(Watcher, PostsSessionIdZeroExtendedAndResultCodeSignExtended) {
   platform::host::WriteTerminationElement(kTestQueue, 3, 0);
   platform::host::WriteTerminationElement(kTestQueue, 7, 255);
   ASSERT_TRUE(PumpUntilNotes(3));
-  EXPECT_EQ(g_notes, (std::vector<Note>{{40000, -1}, {3, 0}, {7, 255}}));
+  EXPECT_EQ(notes_.All(), (std::vector<Note>{{dlg_, 40000, -1}, {dlg_, 3, 0}, {dlg_, 7, 255}}));
 }
 
 TEST_F(Watcher, SkipsElementsWithoutDataOrWithOtherRequestValuesAndFreesTheirData) {
@@ -98,7 +86,7 @@ TEST_F(Watcher, SkipsElementsWithoutDataOrWithOtherRequestValuesAndFreesTheirDat
     return frees >= 2;
   })) << "both data blocks are given back";
   platform::testing::EnableCallLog(false);
-  EXPECT_EQ(g_notes, (std::vector<Note>{{9, 1}}));
+  EXPECT_EQ(notes_.All(), (std::vector<Note>{{dlg_, 9, 1}}));
 }
 
 TEST_F(Watcher, StopEndsItOnlyAfterEveryEarlierElementWasPosted) {
@@ -109,7 +97,7 @@ TEST_F(Watcher, StopEndsItOnlyAfterEveryEarlierElementWasPosted) {
 
   ASSERT_TRUE(WatcherEnded());
   platform::testing::PumpMessages();
-  EXPECT_EQ(g_notes, (std::vector<Note>{{1, 1}, {2, 2}, {3, 3}}));
+  EXPECT_EQ(notes_.All(), (std::vector<Note>{{dlg_, 1, 1}, {dlg_, 2, 2}, {dlg_, 3, 3}}));
 
   // The element behind the stop element is still there, unread.
   REQUESTDATA request = {};
@@ -131,7 +119,7 @@ TEST_F(Watcher, StopElementWithDataIsFreedToo) {
   auto log = platform::testing::TakeCallLog();
   platform::testing::EnableCallLog(false);
   EXPECT_TRUE(Called(log, "DosFreeMem"));
-  EXPECT_TRUE(g_notes.empty());
+  EXPECT_TRUE(notes_.All().empty());
 }
 
 TEST_F(Watcher, FailedReadEndsIt) {

@@ -67,22 +67,26 @@ MRESULT EXPENTRY RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
   }
   switch (msg) {
     case WM_INITDLG:
-      WinSendDlgItemMsg(hwnd, 601, EM_SETTEXTLIMIT, MPFROMSHORT(256), 0);
-      WinSendDlgItemMsg(hwnd, 602, EM_SETTEXTLIMIT, MPFROMSHORT(256), 0);
-      WinSendDlgItemMsg(hwnd, 603, EM_SETTEXTLIMIT, MPFROMSHORT(256), 0);
+      for (HWND item : platform::pm::FindWindow(hwnd)->children) {
+        if (platform::pm::FindWindow(item)->classAtom == platform::pm::kClassEntryField)
+          WinSendMsg(item, EM_SETTEXTLIMIT, MPFROMSHORT(256), 0);
+      }
+      // The launcher's environment field and its "No".
       WinSendDlgItemMsg(hwnd, 611, EM_SETTEXTLIMIT, MPFROMSHORT(500), 0);
       WinSendDlgItemMsg(hwnd, 614, BM_SETCHECK, MPFROMSHORT(1), 0);
       return 0;
     case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case 1:
-        case 2:
-        case 616:
-          return 0;
-      }
+      // The commands of the dialog's own buttons end nothing.
+      if (WinWindowFromID(hwnd, SHORT1FROMMP(mp1)) != NULLHANDLE) return 0;
       break;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+const std::vector<EndNotes::Note>& EndNotes::All() {
+  for (const Msg& m : TakeMessages({WM_APPTERMINATENOTIFY}))
+    notes_.push_back(Note{m.hwnd, m.mp1, static_cast<LONG>(m.mp2)});
+  return notes_;
 }
 
 HWND LoadLauncherDialog() {

@@ -42,10 +42,30 @@ std::string Describe(const std::vector<Msg>& msgs);
 // order; with `only`, the messages of those kinds alone.
 std::vector<Msg> TakeMessages(const std::vector<ULONG>& only = {});
 
-// A dialog procedure that records each message, does at WM_INITDLG what the
-// launcher does (limits 256 and 500, "No" checked) and hands everything to
-// WinDefDlgProc except WM_COMMAND 1, 2 and 616, which it only records.
+// A dialog procedure that records each message and hands everything to
+// WinDefDlgProc except WM_INITDLG and the commands of the dialog's own
+// buttons (Escape's DID_CANCEL among them), which it only records. At
+// WM_INITDLG it limits every entry field to 256 bytes and, in the
+// launcher's dialog, does what the launcher does (500 for the environment
+// field, "No" checked).
 MRESULT EXPENTRY RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The ends of programs (WM_APPTERMINATENOTIFY) that RecordingDlgProc
+// received, in order. Reading them takes every recorded message.
+class EndNotes {
+ public:
+  struct Note {
+    HWND hwnd;
+    ULONG happ;  // the application handle, or the session id the watcher posts
+    LONG code;   // the result code
+    bool operator==(const Note&) const = default;
+  };
+  // Every note since this was made.
+  const std::vector<Note>& All();
+
+ private:
+  std::vector<Note> notes_;
+};
 
 // Loads dialog 600 with RecordingDlgProc.
 HWND LoadLauncherDialog();

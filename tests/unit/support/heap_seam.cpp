@@ -1,8 +1,8 @@
 // The test side of heap_seam.h.
-#include "heap_seam_control.h"
-
 #include <atomic>
 #include <cstdlib>
+
+#include "heap_seam_control.h"
 
 namespace {
 std::atomic<size_t> g_failSize{0};

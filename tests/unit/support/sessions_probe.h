@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../probe/hex.h"
+#include "temp_folder.h"
 
 namespace sessions_probe {
 
@@ -89,24 +90,7 @@ inline bool WaitForReport(const fs::path& path, ProbeReport& report) {
   return true;
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/quintrel-sessions-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 // An environment block of NUL-terminated strings ended by an empty one.
 inline std::string Block(const std::vector<std::string>& strings) {
