@@ -3,8 +3,8 @@
 # Window" shows the file, and q closes its window (quintrel reports code
 # 0); sh in an "OS/2 Fullscreen" takes the whole screen, and "exit 5"
 # brings the desktop back (quintrel reports 5); a resize of the terminal
-# reaches a windowed session before the keys that follow it; a windowed
-# session goes on in a terminal too small for the dialog; Exit while a
+# reaches a windowed session before the keys that follow it; the title a
+# program sets shows on its window's frame; a windowed session goes on in a terminal too small for the dialog; Exit while a
 # session runs hangs its program up.
 #
 # Usage: test_sessions.sh PROGRAM
@@ -52,6 +52,12 @@ e2e_resize 80 24
 e2e_type "stty size"
 e2e_keys Enter
 e2e_wait_for "21 78"
+
+e2e_step "the title the program sets shows on the window's frame"
+# Put together by printf: the typed line itself never shows the title.
+e2e_type "printf '\\033]0;%s-%s\\007' shown title"
+e2e_keys Enter
+e2e_wait_for "shown-title"
 e2e_type "exit"
 e2e_keys Enter
 e2e_expect_report 0
