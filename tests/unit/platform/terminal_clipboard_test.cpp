@@ -31,30 +31,35 @@ TEST(Osc52, Base64OfTheStandardsExamples) {
   EXPECT_EQ(Osc52Bytes("héllo\n"), "\033]52;c;aMOpbGxvCg==\a");
 }
 
-TEST(Osc52, SentOnlyWhereTheTerminalTakesIt) {
-  struct Case {
-    const char* term;
-    bool hasMs;
-    bool insideTmux;
-    bool takes;
-  };
-  const Case cases[] = {
-      {"xterm-256color", true, false, true},
-      {"xterm", false, false, true},
-      {"tmux-256color", false, false, true},
-      {"foot", true, false, true},
-      {"screen", false, true, true},
-      {"screen-256color", false, false, false},
-      {"linux", false, false, false},
-      {"linux", true, false, false},
-      {"vt100", false, false, false},
-      {"dumb", false, false, false},
-      {"", true, false, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TakesOsc52(c.term, c.hasMs, c.insideTmux), c.takes)
-        << c.term << (c.hasMs ? " with Ms" : "") << (c.insideTmux ? " in tmux" : "");
+struct TakesCase {
+  const char* name;
+  const char* term;
+  bool hasMs;       // its description has the Ms capability
+  bool insideTmux;  // TMUX is set
+  bool takes;
+};
+
+class Osc52Terminals : public ::testing::TestWithParam<TakesCase> {};
+
+TEST_P(Osc52Terminals, SentOnlyWhereTheTerminalTakesIt) {
+  const TakesCase& c = GetParam();
+  EXPECT_EQ(TakesOsc52(c.term, c.hasMs, c.insideTmux), c.takes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Osc52Terminals,
+    ::testing::Values(TakesCase{"XtermWithMs", "xterm-256color", true, false, true},
+                      TakesCase{"XtermWithoutMs", "xterm", false, false, true},
+                      TakesCase{"Tmux", "tmux-256color", false, false, true},
+                      TakesCase{"Foot", "foot", true, false, true},
+                      TakesCase{"ScreenInsideTmux", "screen", false, true, true},
+                      TakesCase{"ScreenOutsideTmux", "screen-256color", false, false, false},
+                      TakesCase{"LinuxConsole", "linux", false, false, false},
+                      TakesCase{"LinuxConsoleWithMs", "linux", true, false, false},
+                      TakesCase{"Vt100", "vt100", false, false, false},
+                      TakesCase{"Dumb", "dumb", false, false, false},
+                      TakesCase{"NoTerm", "", true, false, false}),
+    [](const ::testing::TestParamInfo<TakesCase>& info) { return std::string(info.param.name); });
 
 constexpr char kCopied[] = "copied text";
 constexpr char kEncoded[] = "\033]52;c;Y29waWVkIHRleHQ=\a";
