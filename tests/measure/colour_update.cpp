@@ -1,6 +1,6 @@
 // What a screen full of 24-bit colours costs the terminal display: the
-// display runs on a pseudo-terminal (its output read and counted, never
-// shown) with the TERM and COLORTERM given, and presents screens whose
+// display runs on a pseudo-terminal (pty_session_child.h; its output read
+// and counted, never shown) with the TERM and COLORTERM given, and presents screens whose
 // every cell is another colour, each screen different from the one before.
 // Prints the processor time of the display's process for each update and
 // the bytes written for it. Asserts nothing; run by hand:
@@ -10,20 +10,17 @@
 // e.g. colour_update xterm-256color truecolor 200 200 60 against
 // colour_update xterm-256color "" 200 200 60 (the same screens mapped down
 // to the palette).
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "display/terminal/terminal_display.h"
+#include "pty_session_child.h"
 
 namespace {
 
@@ -34,16 +31,12 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-[[noreturn]] void RunDisplay(const char* terminalName, int updates, int cols, int rows) {
-  if (setsid() < 0) _exit(100);
-  int terminal = open(terminalName, O_RDWR);
-  if (terminal < 0) _exit(101);
-  dup2(terminal, STDIN_FILENO);
-  dup2(terminal, STDOUT_FILENO);
-  close(terminal);
+// The display's side: `updates` screens of random colours; prints the
+// processor time they took.
+int RunDisplay(int updates, int cols, int rows) {
   std::string error;
   auto display = platform::terminal::TerminalDisplay::Open(error);
-  if (!display) _exit(102);
+  if (!display) return 102;
   std::mt19937 random(1);
   platform::Screen screen;
   screen.Resize(cols, rows);
@@ -61,7 +54,7 @@ double CpuSeconds() {
   }
   display->Shutdown();
   std::fprintf(stderr, "%.3f ms of processor time an update\n", spent * 1000 / updates);
-  _exit(0);
+  return 0;
 }
 
 }  // namespace
@@ -79,29 +72,12 @@ int main(int argc, char** argv) {
   int updates = argc > 3 ? std::atoi(argv[3]) : 100;
   int cols = argc > 4 ? std::atoi(argv[4]) : 80;
   int rows = argc > 5 ? std::atoi(argv[5]) : 24;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 1;
-  winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
-  ioctl(master, TIOCSWINSZ, &size);
-  std::string name = ptsname(master);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(master);
-    RunDisplay(name.c_str(), updates, cols, rows);
-  }
   long long bytes = 0;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got > 0) {
-      bytes += got;
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    break;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  int status = RunInPtySession(
+      {.cols = cols, .rows = rows, .limitSeconds = 0},
+      [&] { return RunDisplay(updates, cols, rows); },
+      [&](const char*, size_t count) { bytes += count; });
+  if (status < 0) return 1;
   std::printf("%s, COLORTERM=%s, %d x %d: %lld bytes an update\n", argv[1], argc > 2 ? argv[2] : "",
               cols, rows, bytes / updates);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "start_records.h"
 
 namespace {
 
@@ -27,13 +28,10 @@ int main(int argc, char** argv) {
   char environment[] = "A=1\0B=2\0";
   size_t afterTen = 0;
   for (int i = 0; i < starts; ++i) {
-    STARTDATA sd;
-    memset(&sd, 0, sizeof sd);
-    sd.Length = sizeof sd;
-    sd.Related = SSF_RELATED_CHILD;
-    sd.PgmName = program;
+    STARTDATA sd = start_records::ChildSession(program, environment);
+    sd.FgBg = SSF_FGBG_FORE;
+    sd.SessionType = SSF_TYPE_DEFAULT;  // no session window: there is no desktop here
     sd.PgmInputs = reinterpret_cast<PBYTE>(parameters);
-    sd.Environment = reinterpret_cast<PBYTE>(environment);
     ULONG id = 0;
     PID pid = 0;
     if (DosStartSession(&sd, &id, &pid) != NO_ERROR) return 1;

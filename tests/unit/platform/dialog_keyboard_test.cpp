@@ -1,11 +1,13 @@
-// The keyboard and mouse interface of dialog 600: Tab order, arrows inside
-// groups, Space, Enter, Escape and mnemonics, and clicks.
+// The keyboard and mouse interface of a dialog with radio groups: Tab
+// order, arrows inside groups, Space, Enter, Escape and mnemonics, and
+// clicks.
 #include <gtest/gtest.h>
 #include <os2.h>
 
 #include "headless_session.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
+#include "radio_groups_dialog.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace ht = platform::testing;
 class DialogKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    dlg = headless::LoadLauncherDialog();
+    dlg = radio_groups_dialog::Load();
     ASSERT_NE(dlg, NULLHANDLE);
     headless::TakeMessages();
   }
@@ -32,7 +34,7 @@ class DialogKeys : public ::testing::Test {
   bool Checked(ULONG id) {
     return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, 0, 0)) != 0;
   }
-  std::vector<ULONG> CheckedIn(std::initializer_list<ULONG> ids) {
+  std::vector<ULONG> CheckedIn(const std::vector<ULONG>& ids) {
     std::vector<ULONG> out;
     for (ULONG id : ids)
       if (Checked(id)) out.push_back(id);
@@ -55,75 +57,81 @@ class DialogKeys : public ::testing::Test {
 };
 
 const ULONG kButtonSource = CMDSRC_PUSHBUTTON | (TRUE << 16);
-const ULONG kTypeIds[] = {604, 605, 606, 607, 608, 609, 610};
+const std::vector<ULONG> kShapes(std::begin(radio_groups_dialog::kShapes),
+                                 std::end(radio_groups_dialog::kShapes));
+const std::vector<ULONG> kAnswers = {DID_RG_NO, DID_RG_YES};
 
-TEST_F(DialogKeys, FocusStartsAtTheFirstTabStop) { EXPECT_EQ(FocusId(), 601); }
+TEST_F(DialogKeys, FocusStartsAtTheFirstTabStop) { EXPECT_EQ(FocusId(), DID_RG_NAME); }
 
 TEST_F(DialogKeys, TabVisitsTheTabStopsInTemplateOrderAndWraps) {
   std::vector<int> order;
-  for (int i = 0; i < 11; ++i) order.push_back(Press(Key::Tab));
-  EXPECT_EQ(order, (std::vector<int>{602, 603, 611, 604, 614, 615, 1, 2, 616, 612, 601}));
+  for (int i = 0; i < 10; ++i) order.push_back(Press(Key::Tab));
+  EXPECT_EQ(order, (std::vector<int>{DID_RG_FOLDER, DID_RG_NOTES, DID_RG_CIRCLE, DID_RG_NO,
+                                     DID_RG_YES, 1, 2, DID_RG_EXIT, DID_RG_LEFT, DID_RG_NAME}));
 }
 
 TEST_F(DialogKeys, ShiftTabWalksBackAndWraps) {
   std::vector<int> order;
-  for (int i = 0; i < 11; ++i) order.push_back(Press(Key::Tab, true));
-  EXPECT_EQ(order, (std::vector<int>{612, 616, 2, 1, 615, 614, 604, 611, 603, 602, 601}));
-  EXPECT_EQ(Press(Key::BackTab), 612);
+  for (int i = 0; i < 10; ++i) order.push_back(Press(Key::Tab, true));
+  EXPECT_EQ(order, (std::vector<int>{DID_RG_LEFT, DID_RG_EXIT, 2, 1, DID_RG_YES, DID_RG_NO,
+                                     DID_RG_CIRCLE, DID_RG_NOTES, DID_RG_FOLDER, DID_RG_NAME}));
+  EXPECT_EQ(Press(Key::BackTab), DID_RG_LEFT);
 }
 
 TEST_F(DialogKeys, EnteringARadioGroupLandsOnItsCheckedButton) {
-  WinSendDlgItemMsg(dlg, 607, BM_SETCHECK, MPFROMSHORT(1), 0);
-  WinSendDlgItemMsg(dlg, 613, BM_SETCHECK, MPFROMSHORT(1), 0);
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 611));
-  EXPECT_EQ(Press(Key::Tab), 607);
-  EXPECT_EQ(Press(Key::Tab), 614);
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 601));
-  EXPECT_EQ(Press(Key::Tab, true), 613);
+  WinSendDlgItemMsg(dlg, DID_RG_DIAMOND, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSendDlgItemMsg(dlg, DID_RG_RIGHT, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_NOTES));
+  EXPECT_EQ(Press(Key::Tab), DID_RG_DIAMOND);
+  EXPECT_EQ(Press(Key::Tab), DID_RG_NO);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_NAME));
+  EXPECT_EQ(Press(Key::Tab, true), DID_RG_RIGHT);
 }
 
-TEST_F(DialogKeys, ArrowsInTheTypeGroupMoveWithoutChecking) {
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 604));
+TEST_F(DialogKeys, ArrowsInTheShapeGroupMoveWithoutChecking) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_CIRCLE));
   std::vector<int> order;
   for (int i = 0; i < 7; ++i) order.push_back(Press(Key::Down));
-  // The "Foreground" group box falls into the group but cannot take the focus.
-  EXPECT_EQ(order, (std::vector<int>{605, 606, 607, 608, 609, 610, 604}));
-  EXPECT_EQ(Press(Key::Up), 610);
-  EXPECT_EQ(Press(Key::Left), 609);
-  EXPECT_EQ(Press(Key::Right), 610);
-  EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
-  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, 604, BM_QUERYCHECKINDEX, 0, 0)), 0xffffffffu);
+  // The "Answer" group box falls into the group but cannot take the focus.
+  EXPECT_EQ(order, (std::vector<int>{DID_RG_SQUARE, DID_RG_TRIANGLE, DID_RG_DIAMOND, DID_RG_HEXAGON,
+                                     DID_RG_STAR, DID_RG_CRESCENT, DID_RG_CIRCLE}));
+  EXPECT_EQ(Press(Key::Up), DID_RG_CRESCENT);
+  EXPECT_EQ(Press(Key::Left), DID_RG_STAR);
+  EXPECT_EQ(Press(Key::Right), DID_RG_CRESCENT);
+  EXPECT_TRUE(CheckedIn(kShapes).empty());
+  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, DID_RG_CIRCLE, BM_QUERYCHECKINDEX, 0, 0)),
+            0xffffffffu);
 }
 
-TEST_F(DialogKeys, ArrowsInTheForegroundGroupCheckTheButtonTheyLandOn) {
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 614));
-  EXPECT_EQ(Press(Key::Right), 615);
-  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{615}));
+TEST_F(DialogKeys, ArrowsInTheAnswerGroupCheckTheButtonTheyLandOn) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_NO));
+  EXPECT_EQ(Press(Key::Right), DID_RG_YES);
+  EXPECT_EQ(CheckedIn(kAnswers), (std::vector<ULONG>{DID_RG_YES}));
   // The push buttons after them belong to the same group.
   EXPECT_EQ(Press(Key::Right), 1);
   EXPECT_EQ(Press(Key::Right), 2);
-  EXPECT_EQ(Press(Key::Right), 616);
-  EXPECT_EQ(Press(Key::Right), 614);
-  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{614}));
+  EXPECT_EQ(Press(Key::Right), DID_RG_EXIT);
+  EXPECT_EQ(Press(Key::Right), DID_RG_NO);
+  EXPECT_EQ(CheckedIn(kAnswers), (std::vector<ULONG>{DID_RG_NO}));
   EXPECT_TRUE(Commands().empty()) << "moving onto a push button does not press it";
 }
 
-TEST_F(DialogKeys, ArrowsInTheMethodGroupMoveWithoutChecking) {
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 612));
-  EXPECT_EQ(Press(Key::Down), 613);
-  EXPECT_EQ(Press(Key::Down), 612);
-  EXPECT_TRUE(CheckedIn({612, 613}).empty());
+TEST_F(DialogKeys, ArrowsInTheLeftRightGroupMoveWithoutChecking) {
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_LEFT));
+  EXPECT_EQ(Press(Key::Down), DID_RG_RIGHT);
+  EXPECT_EQ(Press(Key::Down), DID_RG_LEFT);
+  EXPECT_TRUE(CheckedIn({DID_RG_LEFT, DID_RG_RIGHT}).empty());
 }
 
 TEST_F(DialogKeys, SpaceChecksTheFocusedRadioButtonAndUnchecksItsGroup) {
-  WinSendDlgItemMsg(dlg, 604, BM_SETCHECK, MPFROMSHORT(1), 0);
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 608));
+  WinSendDlgItemMsg(dlg, DID_RG_CIRCLE, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_HEXAGON));
   ht::PressChar(" ");
   ht::PumpMessages();
-  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), (std::vector<ULONG>{608}));
-  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, 604, BM_QUERYCHECKINDEX, 0, 0)), 4u);
+  EXPECT_EQ(CheckedIn(kShapes), (std::vector<ULONG>{DID_RG_HEXAGON}));
+  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, DID_RG_CIRCLE, BM_QUERYCHECKINDEX, 0, 0)), 4u);
   // Other groups keep their choice.
-  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{614}));
+  EXPECT_EQ(CheckedIn(kAnswers), (std::vector<ULONG>{DID_RG_NO}));
 }
 
 TEST_F(DialogKeys, EscapeReachesTheDialogAsTheCancelCommand) {
@@ -160,21 +168,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PressCase{"AltRInField", 0, Key::Char, "r", true, 1},
                       PressCase{"AltUpperRInField", 0, Key::Char, "R", true, 1},
                       PressCase{"AltCInField", 0, Key::Char, "c", true, 2},
-                      PressCase{"AltEInField", 0, Key::Char, "e", true, 616},
+                      PressCase{"AltEInField", 0, Key::Char, "e", true, DID_RG_EXIT},
                       PressCase{"PlainRInFieldIsText", 0, Key::Char, "r", false, -1},
-                      PressCase{"PlainROnRadio", 605, Key::Char, "r", false, 1},
-                      PressCase{"PlainEOnButton", 1, Key::Char, "e", false, 616},
-                      PressCase{"LetterWithoutButton", 605, Key::Char, "q", false, -1},
+                      PressCase{"PlainROnRadio", DID_RG_SQUARE, Key::Char, "r", false, 1},
+                      PressCase{"PlainEOnButton", 1, Key::Char, "e", false, DID_RG_EXIT},
+                      PressCase{"LetterWithoutButton", DID_RG_SQUARE, Key::Char, "q", false, -1},
                       PressCase{"EnterOnRun", 1, Key::Enter, "", false, 1},
                       PressCase{"SpaceOnClear", 2, Key::Char, " ", false, 2},
                       PressCase{"EnterInFieldDoesNothing", 0, Key::Enter, "", false, -1},
-                      PressCase{"EnterOnRadioDoesNothing", 614, Key::Enter, "", false, -1}),
+                      PressCase{"EnterOnRadioDoesNothing", DID_RG_NO, Key::Enter, "", false, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogKeys, PlainLetterInAFieldIsTypedNotPressed) {
   ht::PressChar("r");
   EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(Text(601), "r");
+  EXPECT_EQ(Text(DID_RG_NAME), "r");
 }
 
 // A push button pressed by its mnemonic leaves the focus where the user
@@ -186,8 +194,10 @@ TEST_F(DialogKeys, AMnemonicPressesItsButtonWithoutMovingTheFocus) {
     bool alt;
     ULONG command;
   };
-  for (const Case& c : {Case{601, "x", true, 0}, Case{601, "r", true, 1}, Case{603, "C", true, 2},
-                        Case{605, "e", false, 616}, Case{615, "r", true, 1}}) {
+  for (const Case& c :
+       {Case{DID_RG_NAME, "x", true, 0}, Case{DID_RG_NAME, "r", true, 1},
+        Case{DID_RG_NOTES, "C", true, 2}, Case{DID_RG_SQUARE, "e", false, DID_RG_EXIT},
+        Case{DID_RG_YES, "r", true, 1}}) {
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, c.focusId));
     ht::PressChar(c.ch, c.alt);
     EXPECT_EQ(FocusId(), static_cast<int>(c.focusId)) << c.ch;
@@ -197,20 +207,20 @@ TEST_F(DialogKeys, AMnemonicPressesItsButtonWithoutMovingTheFocus) {
       EXPECT_EQ(commands[0].mp1, c.command);
     }
   }
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 601));
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DID_RG_NAME));
   ht::PressChar("r", true);
   ht::TypeText("sleep");
   EXPECT_EQ(Commands().size(), 1u) << "only the Alt+R";
-  EXPECT_EQ(Text(601), "sleep");
+  EXPECT_EQ(Text(DID_RG_NAME), "sleep");
 }
 
 TEST_F(DialogKeys, ClicksFocusAndSelect) {
-  headless::ClickOn(WinWindowFromID(dlg, 606));
-  EXPECT_EQ(FocusId(), 606);
-  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), (std::vector<ULONG>{606}));
-  headless::ClickOn(WinWindowFromID(dlg, 615));
-  EXPECT_EQ(FocusId(), 615);
-  EXPECT_EQ(CheckedIn({614, 615}), (std::vector<ULONG>{615}));
+  headless::ClickOn(WinWindowFromID(dlg, DID_RG_TRIANGLE));
+  EXPECT_EQ(FocusId(), DID_RG_TRIANGLE);
+  EXPECT_EQ(CheckedIn(kShapes), (std::vector<ULONG>{DID_RG_TRIANGLE}));
+  headless::ClickOn(WinWindowFromID(dlg, DID_RG_YES));
+  EXPECT_EQ(FocusId(), DID_RG_YES);
+  EXPECT_EQ(CheckedIn(kAnswers), (std::vector<ULONG>{DID_RG_YES}));
   headless::TakeMessages();
   headless::ClickOn(WinWindowFromID(dlg, 2));
   EXPECT_EQ(FocusId(), 2);
@@ -222,7 +232,7 @@ TEST_F(DialogKeys, ClicksFocusAndSelect) {
 // command, no focus moved, no text typed, no radio button chosen.
 TEST_F(DialogKeys, KeysAndButtonsItDoesNotUseDoNothing) {
   ht::TypeText("abc");
-  std::vector<ULONG> checked = CheckedIn({604, 605, 606, 607, 608, 609, 610});
+  std::vector<ULONG> checked = CheckedIn(kShapes);
   for (Key key : {Key::PageUp, Key::PageDown, Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F7,
                   Key::F8, Key::F9, Key::F10, Key::F11, Key::F12}) {
     ht::PressKey(key);
@@ -230,7 +240,7 @@ TEST_F(DialogKeys, KeysAndButtonsItDoesNotUseDoNothing) {
     ht::PressKey(key, false, true);
   }
   auto [ex, ey] = ht::FindOnScreen("[ Exit ]");
-  auto [rx, ry] = ht::FindOnScreen("OS/2 Fullscreen");
+  auto [rx, ry] = ht::FindOnScreen("Triangle");
   for (auto [x, y] : {std::pair{ex + 2, ey}, std::pair{rx, ry}}) {
     ht::MouseButton(x, y, 2, true);
     ht::MouseButton(x, y, 2, false);
@@ -241,26 +251,26 @@ TEST_F(DialogKeys, KeysAndButtonsItDoesNotUseDoNothing) {
     ht::TurnWheel(x, y, -1);
   }
   EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(FocusId(), 601);
-  EXPECT_EQ(Text(601), "abc");
-  EXPECT_EQ(CheckedIn({604, 605, 606, 607, 608, 609, 610}), checked);
+  EXPECT_EQ(FocusId(), DID_RG_NAME);
+  EXPECT_EQ(Text(DID_RG_NAME), "abc");
+  EXPECT_EQ(CheckedIn(kShapes), checked);
   // The first button still presses, once for its press and release.
   ht::MouseButton(ex + 2, ey, 1, true);
   ht::MouseButton(ex + 2, ey, 1, false);
-  std::vector<headless::Msg> want{Command(616, kButtonSource)};
+  std::vector<headless::Msg> want{Command(DID_RG_EXIT, kButtonSource)};
   EXPECT_MESSAGES(want, Commands());
 }
 
 TEST_F(DialogKeys, AClickOnAStaticTextOrGroupBoxSelectsNothing) {
-  auto [x, y] = ht::FindOnScreen("Startup Directory");
-  auto [bx, by] = ht::FindOnScreen(" Type ");
+  auto [x, y] = ht::FindOnScreen("Folder");
+  auto [bx, by] = ht::FindOnScreen(" Shape ");
   // Texts and group boxes let the click through to the dialog beneath.
   EXPECT_EQ(platform::pm::WindowAt(x, y), dlg);
   EXPECT_EQ(platform::pm::WindowAt(bx, by), dlg);
   ht::Click(x, y);
   ht::Click(bx, by);
-  EXPECT_EQ(FocusId(), 601);
-  EXPECT_TRUE(CheckedIn({604, 605, 606, 607, 608, 609, 610}).empty());
+  EXPECT_EQ(FocusId(), DID_RG_NAME);
+  EXPECT_TRUE(CheckedIn(kShapes).empty());
 }
 
 // While the notice "Terminal too small" hides the dialog, neither keys nor
@@ -277,14 +287,14 @@ TEST_F(DialogKeys, NothingReachesTheDialogThatTheSizeNoticeHides) {
   ht::PressKey(Key::F6);
   ht::Click(ex + 2, ey);
   EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(FocusId(), 601);
-  EXPECT_EQ(Text(601), "");
+  EXPECT_EQ(FocusId(), DID_RG_NAME);
+  EXPECT_EQ(Text(DID_RG_NAME), "");
   ht::ResizeDisplay(80, 24);
   ht::TypeText("x");
   ht::PressChar("e", true);
-  std::vector<headless::Msg> want{Command(616, kButtonSource)};
+  std::vector<headless::Msg> want{Command(DID_RG_EXIT, kButtonSource)};
   EXPECT_MESSAGES(want, Commands());
-  EXPECT_EQ(Text(601), "x");
+  EXPECT_EQ(Text(DID_RG_NAME), "x");
 }
 
 TEST_F(DialogKeys, FocusIsVisible) {

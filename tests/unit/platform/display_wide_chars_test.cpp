@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
-#include <clocale>
 #include <string>
 
 #include "headless_session.h"
 #include "pm/canvas.h"
 #include "test_dialog.h"
+#include "utf8_locale_fixture.h"
 
 namespace {
 
@@ -23,15 +23,8 @@ using platform::pm::Rect;
 namespace ht = platform::testing;
 
 // Widths come from the locale's tables, as on the terminal.
-class WideChars : public ::testing::Test {
+class WideChars : public Utf8Locale {
  protected:
-  void SetUp() override {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    saved_ = current ? current : "C";
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-
   // One row of a screen as text: "." for a wide character's tail.
   static std::string Row(const Screen& screen, int y) {
     std::u32string out;
@@ -59,9 +52,6 @@ class WideChars : public ::testing::Test {
     }
     return bytes;
   }
-
- private:
-  std::string saved_;
 };
 
 TEST_F(WideChars, WidthsAreTheTerminals) {

@@ -2,7 +2,7 @@
 // Shift where the program asked for the mouse), from the press to the
 // release, or in mark mode with the keyboard; the selection reversed, its
 // text (lines that ran on joined, blanks at line ends dropped) in the
-// launcher's clipboard, which Shift+Insert pastes into an entry field by
+// desktop's clipboard, which Shift+Insert pastes into an entry field by
 // the dialog's rule and into a session as it is.
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST_F(SessionCopy, ShiftInsertPastesIntoAFieldByTheRule) {
   Drag(6, 16, 5, 17);
   platform::testing::PumpMessages();
   ASSERT_EQ(platform::pm::ClipboardText(), "beta gamma\nsecond");
-  HWND field = WinWindowFromID(dialog_, DID_PROGRAM);
+  HWND field = WinWindowFromID(dialog_, DID_TEST_FIELD1);
   platform::pm::Activate(dialog_);
   WinSetFocus(HWND_DESKTOP, field);
   Key(Key::Insert, true);

@@ -2,48 +2,36 @@
 // character with its combining marks (as many as a cell keeps) stays one
 // cell, the marks beside its character, a wide one's too.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <cstring>
 #include <string>
 
 #include "display/screen.h"
 #include "headless_session.h"
 #include "os2.h"
+#include "session_view_fixture.h"
 #include "sessions_probe.h"
+#include "start_records.h"
 #include "testing/headless.h"
 
 namespace {
 
-using namespace sessions_probe;
+using namespace session_view_test;
 using platform::Cell;
 
-// The probe in a session window of a headless desktop, showing `screen`
-// until it reads a "q"; ended when the test ends.
-class SessionDrawing : public testing::Test {
+// The probe in a session window of its own in front of the desktop,
+// showing `screen` until it reads a "q"; ended when the test ends.
+class SessionDrawing : public SessionDesktop {
  protected:
-  void TearDown() override {
-    if (pid_ == 0) return;
-    kill(static_cast<pid_t>(pid_), SIGKILL);
-    EXPECT_TRUE(WaitUntil([&] {
-      platform::testing::PumpMessages();
-      return WinQuerySwitchHandle(NULLHANDLE, pid_) == NULLHANDLE;
-    }));
-  }
-
   void StartProbe(const std::string& screen) {
-    block_ = Block({"QUINTREL_PROBE_REPORT=" + (tmp_.path() / "report.txt").string(),
-                    "QUINTREL_PROBE_SCREEN=" + screen});
-    STARTDATA data;
-    memset(&data, 0, sizeof data);
-    data.Length = sizeof data;
+    block_ =
+        Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "QUINTREL_PROBE_SCREEN=" + screen});
+    STARTDATA data = start_records::ChildSession(kProbe, block_.data());
     data.Related = SSF_RELATED_INDEPENDENT;
     data.FgBg = SSF_FGBG_FORE;
-    data.PgmName = const_cast<PSZ>(kProbe);
-    data.Environment = reinterpret_cast<PBYTE>(block_.data());
-    data.SessionType = SSF_TYPE_WINDOWABLEVIO;
     ULONG id = 0;
-    ASSERT_EQ(DosStartSession(&data, &id, &pid_), NO_ERROR);
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(&data, &id, &pid), NO_ERROR);
+    started_.push_back(pid);
   }
 
   // The presented cell `dx` columns right of where `marker` shows, one
@@ -55,25 +43,15 @@ class SessionDrawing : public testing::Test {
     if (y < 0 || y + 1 >= screen.rows || x + dx >= screen.cols) return Cell{};
     return screen.At(x + dx, y + 1);
   }
-
-  headless::Session session_;
-  TempFolder tmp_;
-  std::string block_;
-  PID pid_ = 0;
 };
 
 TEST_F(SessionDrawing, CombiningMarksReachTheDisplayWithTheirCharacter) {
   // e + U+0301; a + U+0301 U+0323 U+0308 (the third is more than a cell
   // keeps); 中 + U+0301 on a character two columns wide; then plain x.
   StartProbe("marks:\r\ne\xcc\x81 a\xcc\x81\xcc\xa3\xcc\x88 \xe4\xb8\xad\xcc\x81x");
-  ASSERT_TRUE(WaitUntil([] {
-    platform::testing::PumpMessages();
-    return platform::testing::FindOnScreen("marks:").first >= 0;
-  }));
-  ASSERT_TRUE(WaitUntil([&] {
-    platform::testing::PumpMessages();
-    return CellBelow("marks:", 6).ch == U'x';
-  })) << "the marks' line did not show";
+  ASSERT_TRUE(PumpUntil([] { return Shows("marks:"); }));
+  ASSERT_TRUE(PumpUntil([&] { return CellBelow("marks:", 6).ch == U'x'; }))
+      << "the marks' line did not show";
 
   struct Expected {
     int dx;

@@ -6,19 +6,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
 #include "headless_session.h"
 #include "host/drives.h"
-#include "launcher.h"
 #include "os2.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 #include "sessions/session_window.h"
 #include "sessions/text_session.h"
 #include "sessions_probe.h"
+#include "start_records.h"
+#include "test_dialog.h"
 #include "testing/headless.h"
 #include "testing/start_requests.h"
 
@@ -44,8 +44,7 @@ class SessionFlood : public testing::Test {
     // A current directory of its own: the one an earlier test left may be gone.
     platform::host::ReloadDrives();
     ASSERT_EQ(DosSetCurrentDir(sessions_probe::OnDriveC(tmp_.path()).c_str()), NO_ERROR);
-    dialog_ =
-        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    dialog_ = test_dialog::Load(WinDefDlgProc);
     ASSERT_NE(dialog_, NULLHANDLE);
     platform::pm::ShowWindow(dialog_, true);
     platform::pm::Activate(dialog_);
@@ -61,13 +60,9 @@ class SessionFlood : public testing::Test {
   // sh -c COMMAND in an "OS/2 Window".
   void Start(const std::string& command, bool foreground) {
     std::string inputs = "-c \"" + command + "\"";
-    STARTDATA data;
-    memset(&data, 0, sizeof data);
-    data.Length = sizeof data;
+    STARTDATA data = start_records::ChildSession("/bin/sh");
     data.FgBg = foreground ? SSF_FGBG_FORE : SSF_FGBG_BACK;
-    data.PgmName = const_cast<PSZ>("/bin/sh");
     data.PgmInputs = reinterpret_cast<PBYTE>(inputs.data());
-    data.SessionType = SSF_TYPE_WINDOWABLEVIO;
     ULONG id = 0;
     ASSERT_EQ(DosStartSession(&data, &id, &pid_), NO_ERROR);
     SWCNTRL control;

@@ -1,7 +1,9 @@
-// A fixture for the tests of a session window's view: the launcher's
-// dialog on a headless desktop of 80 x 24, and the probe program in an
-// "OS/2 Window" (a client area of 78 x 21) writing a given text, then
-// reading keys until a "q".
+// Fixtures for the tests of session windows on a headless desktop of
+// 80 x 24, beside the tests' dialog (to be notified of the programs'
+// ends): SessionDesktop starts the probe program in a session window
+// through WinStartApp, writing a given text and then reading keys until a
+// "q"; SessionView adds what the tests of a window's view use (its
+// client's rows, drags of the mouse).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,12 +17,13 @@
 #include "display/display.h"
 #include "headless_session.h"
 #include "host/drives.h"
-#include "launcher.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 #include "sessions/session_window.h"
 #include "sessions/text_session.h"
 #include "sessions_probe.h"
+#include "start_records.h"
+#include "test_dialog.h"
 #include "testing/headless.h"
 #include "testing/headless_display.h"
 #include "testing/start_requests.h"
@@ -29,7 +32,25 @@ namespace session_view_test {
 
 using namespace sessions_probe;
 
+// An end of a program as WM_APPTERMINATENOTIFY told the dialog.
+struct EndNote {
+  ULONG happ;
+  LONG code;
+};
+
+// The ends the dialog was told of, oldest first.
+inline std::vector<EndNote>& EndsTold() {
+  static std::vector<EndNote> ends;
+  return ends;
+}
+
+// The dialog's procedure: it keeps the ends of programs and leaves the
+// rest to WinDefDlgProc.
 inline MRESULT EXPENTRY DialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_APPTERMINATENOTIFY) {
+    EndsTold().push_back({LONGFROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))});
+    return 0;
+  }
   if (msg == WM_INITDLG) return 0;
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -41,20 +62,21 @@ inline std::string Numbers(int last) {
   return text;
 }
 
-class SessionView : public testing::Test {
+// The tests' dialog active with the focus in its first field, the probe's
+// folder as drive C:'s current directory; every program started is ended
+// (its terminal hung up or killed) and waited for at the end.
+class SessionDesktop : public testing::Test {
  protected:
-  static constexpr int kCols = 78;  // the client area of a maximised window
-  static constexpr int kRows = 21;
-
   void SetUp() override {
+    EndsTold().clear();
     platform::testing::ResetStartRequests();
     platform::host::ReloadDrives();
     ASSERT_EQ(DosSetCurrentDir(OnDriveC(tmp_.path()).c_str()), NO_ERROR);
-    dialog_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, DialogProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
+    dialog_ = test_dialog::Load(DialogProc);
     ASSERT_NE(dialog_, NULLHANDLE);
     platform::pm::ShowWindow(dialog_, true);
     platform::pm::Activate(dialog_);
-    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_TEST_FIELD1));
     report_ = tmp_.path() / "report.txt";
   }
   void TearDown() override {
@@ -62,6 +84,7 @@ class SessionView : public testing::Test {
       if (HasEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
       EXPECT_TRUE(PumpUntil([&] { return !HasEntry(pid); })) << "process " << pid;
     }
+    if (dialogEntry_ != NULLHANDLE) WinRemoveSwitchEntry(dialogEntry_);
     platform::testing::ResetStartRequests();
   }
 
@@ -75,28 +98,43 @@ class SessionView : public testing::Test {
     });
   }
 
-  // The probe in a session window in front, writing `screen` (\e for
-  // Escape), shown once `shown` is on the screen.
-  void StartProbe(const std::string& screen, const std::string& shown) {
-    block_ =
-        Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "QUINTREL_PROBE_SCREEN=" + screen});
-    PROGDETAILS details;
-    memset(&details, 0, sizeof details);
-    details.Length = sizeof details;
-    details.progt.progc = PROG_WINDOWABLEVIO;
-    details.pszExecutable = const_cast<PSZ>(kProbe);
-    details.pszEnvironment = block_.data();
-    details.swpInitial.hwndInsertBehind = HWND_TOP;
-    ASSERT_NE(
-        WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP),
-        NULLHANDLE);
-    std::vector<platform::testing::WindowListEntry> list = platform::testing::WindowList();
-    ASSERT_FALSE(list.empty());
+  // The dialog's own window-list entry, as a program makes it.
+  void AddDialogEntry() {
     SWCNTRL control;
-    WinQuerySwitchEntry(list.back().handle, &control);
+    memset(&control, 0, sizeof control);
+    control.hwnd = dialog_;
+    control.uchVisibility = SWL_VISIBLE;
+    control.fbJump = SWL_JUMPABLE;
+    strcpy(control.szSwtitle, "Quintrel");
+    dialogEntry_ = WinAddSwitchEntry(&control);
+  }
+
+  // The probe in a text session started through WinStartApp as a child
+  // application of the dialog, in front or behind; `screen` is what it
+  // writes (\e for Escape) before it reads keys, `more` what its
+  // environment holds besides. It ends with 7.
+  HAPP StartProbe(const std::string& screen, ULONG progc = PROG_WINDOWABLEVIO,
+                  bool foreground = true, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> strings{"QUINTREL_PROBE_REPORT=" + report_.string(),
+                                     "QUINTREL_PROBE_SCREEN=" + screen, "QUINTREL_PROBE_EXIT=7"};
+    strings.insert(strings.end(), more.begin(), more.end());
+    block_ = Block(strings);
+    PROGDETAILS details = start_records::Details(kProbe, block_.data());
+    details.progt.progc = progc;
+    details.swpInitial.hwndInsertBehind = foreground ? HWND_TOP : HWND_BOTTOM;
+    HAPP happ =
+        WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP);
+    if (happ == NULLHANDLE) return happ;
+    SWCNTRL control;
+    WinQuerySwitchEntry(NewestEntry(), &control);
     started_.push_back(control.idProcess);
     frame_ = control.hwnd;
-    ASSERT_TRUE(PumpUntil([&] { return Shows(shown); })) << Dump();
+    return happ;
+  }
+
+  static HSWITCH NewestEntry() {
+    std::vector<platform::testing::WindowListEntry> list = platform::testing::WindowList();
+    return list.empty() ? NULLHANDLE : list.back().handle;
   }
 
   platform::sessions::TerminalEmulator& Terminal() {
@@ -104,19 +142,14 @@ class SessionView : public testing::Test {
   }
   HWND Client() { return platform::pm::FindWindow(frame_)->children.front(); }
 
-  // The client area's row y as text, and its cell (x, y).
-  std::string ClientText(int y) {
-    headless::CellRect rect = headless::ScreenRectOf(frame_);
-    return platform::testing::ScreenText(rect.x + 1, rect.y + 1 + y, kCols);
-  }
-  platform::Cell ClientCell(int x, int y) {
-    headless::CellRect rect = headless::ScreenRectOf(frame_);
-    return platform::testing::CurrentScreen().At(rect.x + 1 + x, rect.y + 1 + y);
-  }
-  // The screen column and row of the client's cell (x, y).
+  // The screen column and row of the client's cell (x, y), and that cell.
   std::pair<int, int> OnScreen(int x, int y) {
     headless::CellRect rect = headless::ScreenRectOf(frame_);
     return {rect.x + 1 + x, rect.y + 1 + y};
+  }
+  platform::Cell ClientCell(int x, int y) {
+    auto [sx, sy] = OnScreen(x, y);
+    return platform::testing::CurrentScreen().At(sx, sy);
   }
   static bool Shows(const std::string& text) {
     return platform::testing::FindOnScreen(text).first >= 0;
@@ -127,16 +160,55 @@ class SessionView : public testing::Test {
     return all;
   }
 
-  static void Key(platform::Key key, bool shift = false, bool ctrl = false,
-                  const std::string& text = "") {
-    platform::InputEvent event;
-    event.key = key;
-    event.text = text;
-    event.shift = shift;
-    event.ctrl = ctrl;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+  // A key as the display reads it, with its modifiers (and its text).
+  static void KeyWith(platform::Key key, bool shift, bool alt, bool ctrl,
+                      const std::string& text = "") {
+    platform::CurrentHeadlessDisplay()->Inject(
+        platform::InputEvent{.key = key, .text = text, .alt = alt, .ctrl = ctrl, .shift = shift});
   }
-  static void Char(const std::string& text) { Key(platform::Key::Char, false, false, text); }
+  static void Key(platform::Key key, bool shift = false, bool ctrl = false) {
+    KeyWith(key, shift, false, ctrl);
+  }
+  static void Char(const std::string& text) {
+    KeyWith(platform::Key::Char, false, false, false, text);
+  }
+
+  // What the probe read, once it has read a "q" (typed here).
+  std::string KeysTheProbeRead() {
+    Char("q");
+    if (!PumpUntil([&] { return fs::exists(report_); })) return "(no report)";
+    return ParseReport(report_).keys;
+  }
+
+  headless::Session session_;
+  TempFolder tmp_;
+  fs::path report_;
+  std::string block_;
+  HWND dialog_ = NULLHANDLE;
+  HWND frame_ = NULLHANDLE;
+  HSWITCH dialogEntry_ = NULLHANDLE;
+  std::vector<PID> started_;
+};
+
+// The probe in a maximised "OS/2 Window" (a client area of 78 x 21).
+class SessionView : public SessionDesktop {
+ protected:
+  static constexpr int kCols = 78;  // the client area of a maximised window
+  static constexpr int kRows = 21;
+
+  // The probe in a session window in front, writing `screen`, shown once
+  // `shown` is on the screen.
+  void StartProbe(const std::string& screen, const std::string& shown) {
+    ASSERT_NE(SessionDesktop::StartProbe(screen), NULLHANDLE);
+    ASSERT_TRUE(PumpUntil([&] { return Shows(shown); })) << Dump();
+  }
+
+  // The client area's row y as text.
+  std::string ClientText(int y) {
+    auto [x0, y0] = OnScreen(0, y);
+    return platform::testing::ScreenText(x0, y0, kCols);
+  }
+
   // A press of the first button at the client's cell (x, y) and its
   // release at (x1, y1).
   void Drag(int x, int y, int x1, int y1, bool shift = false) {
@@ -155,21 +227,6 @@ class SessionView : public testing::Test {
     event.shift = shift;
     platform::CurrentHeadlessDisplay()->Inject(event);
   }
-
-  // What the probe read, once it has read a "q" (typed here).
-  std::string KeysTheProbeRead() {
-    Char("q");
-    if (!PumpUntil([&] { return fs::exists(report_); })) return "(no report)";
-    return ParseReport(report_).keys;
-  }
-
-  headless::Session session_;
-  TempFolder tmp_;
-  fs::path report_;
-  std::string block_;
-  HWND dialog_ = NULLHANDLE;
-  HWND frame_ = NULLHANDLE;
-  std::vector<PID> started_;
 };
 
 }  // namespace session_view_test

@@ -1,39 +1,30 @@
-// The display's child writes a marker after each update; the parent reads
-// the pseudo-terminal until the child's side closes and splits there.
+// The display's child (pty_session_child.h) writes a marker after each
+// update; what the terminal got is split there.
 #include "terminal_display_run.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <memory>
 
 #include "display/terminal/terminal_display.h"
+#include "pty_session_child.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr unsigned kChildAlarmSeconds = 10;
 constexpr char kMarker[] = "<<quintrel-update>>";
 constexpr int kCannotOpen = 3;
 
 void Mark() { (void)!write(STDOUT_FILENO, kMarker, sizeof kMarker - 1); }
 
-[[noreturn]] void RunDisplay(const char* terminalName, const DisplayRun& run) {
-  alarm(kChildAlarmSeconds);
-  if (setsid() < 0) _exit(100);
-  int terminal = open(terminalName, O_RDWR);  // the controlling terminal
-  if (terminal < 0) _exit(101);
-  dup2(terminal, STDIN_FILENO);
-  dup2(terminal, STDOUT_FILENO);
-  close(terminal);
+// The display's side: its environment, then each screen presented.
+int RunDisplay(const DisplayRun& run) {
   for (const char* name : {"COLORTERM", "NO_COLOR", "TERMINFO", "LC_ALL"}) unsetenv(name);
   for (const auto& [name, value] : run.env) {
     if (value.empty())
@@ -44,14 +35,14 @@ void Mark() { (void)!write(STDOUT_FILENO, kMarker, sizeof kMarker - 1); }
   std::string error;
   std::unique_ptr<platform::terminal::TerminalDisplay> display =
       platform::terminal::TerminalDisplay::Open(error);
-  if (!display) _exit(kCannotOpen);
+  if (!display) return kCannotOpen;
   Mark();
   for (const platform::Screen& screen : run.screens) {
     display->Present(screen);
     Mark();
   }
   display->Shutdown();
-  _exit(0);
+  return 0;
 }
 
 }  // namespace
@@ -64,32 +55,10 @@ std::string DisplayOutput::All() const {
 
 DisplayOutput RunDisplayOnPty(const DisplayRun& run) {
   DisplayOutput output;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return output;
-  winsize size = {static_cast<unsigned short>(run.rows), static_cast<unsigned short>(run.cols), 0,
-                  0};
-  ioctl(master, TIOCSWINSZ, &size);
-  std::string name = ptsname(master);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(master);
-    RunDisplay(name.c_str(), run);
-  }
   std::string all;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got > 0) {
-      all.append(buffer, static_cast<size_t>(got));
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    break;  // EIO: the child's side is closed
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return output;
+  int status = RunInPtySession(
+      {.cols = run.cols, .rows = run.rows}, [&] { return RunDisplay(run); }, all);
+  if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return output;
   std::vector<std::string> parts;
   size_t from = 0;
   for (size_t at; (at = all.find(kMarker, from)) != std::string::npos;

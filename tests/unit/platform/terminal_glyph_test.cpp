@@ -3,10 +3,8 @@
 // push the following cells out of place.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <string>
-
 #include "display/terminal/line_drawing.h"
+#include "utf8_locale_fixture.h"
 
 namespace platform::terminal {
 namespace {
@@ -71,18 +69,7 @@ constexpr GlyphCase kGlyphs[] = {
 
 // The UTF-8 answers depend on the character width tables of a UTF-8
 // locale.
-class TerminalGlyph : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    saved_ = current ? current : "C";
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-
- private:
-  std::string saved_;
-};
+class TerminalGlyph : public Utf8Locale {};
 
 TEST_F(TerminalGlyph, AsciiTerminal) {
   for (const GlyphCase& c : kGlyphs) {

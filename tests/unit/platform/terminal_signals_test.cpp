@@ -28,6 +28,25 @@ constexpr char kReset[] = "<reset>";
 // A child that neither dies nor exits by then is killed by its alarm.
 constexpr unsigned kChildAlarmSeconds = 10;
 
+termios ModesOf(int fd) {
+  termios modes = {};
+  EXPECT_EQ(tcgetattr(fd, &modes), 0);
+  return modes;
+}
+
+termios RawModes(const termios& modes) {
+  termios raw = modes;
+  cfmakeraw(&raw);
+  return raw;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag;
+}
+
+// A pseudo-terminal in the modes its user had set (Slave() is -1 when
+// there is none).
 class PseudoTerminal {
  public:
   PseudoTerminal() {
@@ -35,6 +54,7 @@ class PseudoTerminal {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const char* name = ptsname(master_);
     if (name != nullptr) slave_ = open(name, O_RDWR | O_NOCTTY);
+    if (slave_ >= 0) user_ = ModesOf(slave_);
   }
   ~PseudoTerminal() {
     if (slave_ >= 0) close(slave_);
@@ -42,11 +62,31 @@ class PseudoTerminal {
   }
   int Slave() const { return slave_; }
   const char* Name() const { return master_ >= 0 ? ptsname(master_) : nullptr; }
+  const termios& UserModes() const { return user_; }
+
+  // In a child, what the dialog does with its terminal: the handlers
+  // installed (a wake-up written to `wake`, unless it is -1), the restore
+  // armed to write kReset to `out` and set the user's modes again, and
+  // the terminal in raw mode. Returns the raw modes.
+  termios TakeAsTheDialog(int out, int wake) const {
+    InstallTerminalSignals(wake);
+    ArmTerminalRestore(out, slave_, user_, kReset);
+    termios raw = RawModes(user_);
+    tcsetattr(slave_, TCSANOW, &raw);
+    return raw;
+  }
 
  private:
   int master_ = -1;
   int slave_ = -1;
+  termios user_ = {};
 };
+
+// In a child: a pipe for the wake-ups of the input wait, its read end in
+// `fds[0]`; the child exits with 2 when there is none.
+void MakeWakePipe(int (&fds)[2]) {
+  if (pipe2(fds, O_NONBLOCK) != 0) _exit(2);
+}
 
 struct ChildResult {
   int status = 0;
@@ -140,11 +180,6 @@ class StoppableChild {
   int status_ = 0;
 };
 
-bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         a.c_cflag == b.c_cflag;
-}
-
 struct SignalCase {
   int signo;
   const char* name;
@@ -155,17 +190,10 @@ class TerminalFatalSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(TerminalFatalSignal, RestoresTheTerminalThenDiesOfTheSignal) {
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = {};
-  ASSERT_EQ(tcgetattr(tty.Slave(), &before), 0);
   int signo = GetParam().signo;
-  int slave = tty.Slave();
 
   ChildResult child = RunChild([&](int out) {
-    InstallTerminalSignals(-1);
-    ArmTerminalRestore(out, slave, before, kReset);
-    termios raw = before;
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    tty.TakeAsTheDialog(out, -1);
     raise(signo);
     _exit(99);  // the signal should not have let the child get here
   });
@@ -173,9 +201,8 @@ TEST_P(TerminalFatalSignal, RestoresTheTerminalThenDiesOfTheSignal) {
   ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status;
   EXPECT_EQ(WTERMSIG(child.status), signo);
   EXPECT_EQ(child.written, kReset);
-  termios after = {};
-  ASSERT_EQ(tcgetattr(tty.Slave(), &after), 0);
-  EXPECT_TRUE(SameModes(before, after)) << "the terminal was left in raw mode";
+  EXPECT_TRUE(SameModes(tty.UserModes(), ModesOf(tty.Slave())))
+      << "the terminal was left in raw mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,17 +242,10 @@ TEST_P(TerminalStackOverflow, RestoresTheTerminalThenDiesOfTheFault) {
 #endif
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = {};
-  ASSERT_EQ(tcgetattr(tty.Slave(), &before), 0);
-  int slave = tty.Slave();
   bool onStartedThread = GetParam().onStartedThread;
 
   ChildResult child = RunChild([&](int out) {
-    InstallTerminalSignals(-1);
-    ArmTerminalRestore(out, slave, before, kReset);
-    termios raw = before;
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    tty.TakeAsTheDialog(out, -1);
     if (!onStartedThread) Overflow(nullptr);
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -239,9 +259,8 @@ TEST_P(TerminalStackOverflow, RestoresTheTerminalThenDiesOfTheFault) {
   ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status;
   EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
   EXPECT_EQ(child.written, kReset);
-  termios after = {};
-  ASSERT_EQ(tcgetattr(tty.Slave(), &after), 0);
-  EXPECT_TRUE(SameModes(before, after)) << "the terminal was left in raw mode";
+  EXPECT_TRUE(SameModes(tty.UserModes(), ModesOf(tty.Slave())))
+      << "the terminal was left in raw mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStackOverflow,
@@ -257,13 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStackOverflow,
 TEST(TerminalSignals, ATerminalThatTakesNothingDoesNotHoldUpTheEnd) {
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = {};
-  ASSERT_EQ(tcgetattr(tty.Slave(), &before), 0);
   int slave = tty.Slave();
 
   ChildResult child = RunChild([&](int) {
     InstallTerminalSignals(-1);
-    ArmTerminalRestore(slave, slave, before, kReset);
+    ArmTerminalRestore(slave, slave, tty.UserModes(), kReset);
     tcflow(slave, TCOOFF);
     int flags = fcntl(slave, F_GETFL);
     fcntl(slave, F_SETFL, flags | O_NONBLOCK);
@@ -348,7 +365,7 @@ TEST(TerminalSignals, RemovedHandlersLeaveTheSignalToItsOldAction) {
 TEST(TerminalSignals, ResizeWritesToThePipe) {
   ChildResult child = RunChild([&](int) {
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK) != 0) _exit(2);
+    MakeWakePipe(wake);
     InstallTerminalSignals(wake[1]);
     raise(SIGWINCH);
     raise(SIGWINCH);
@@ -367,18 +384,6 @@ TEST(TerminalSignals, ResizeWritesToThePipe) {
 namespace platform::terminal {
 namespace {
 
-termios RawModes(const termios& modes) {
-  termios raw = modes;
-  cfmakeraw(&raw);
-  return raw;
-}
-
-termios ModesOf(int fd) {
-  termios modes = {};
-  EXPECT_EQ(tcgetattr(fd, &modes), 0);
-  return modes;
-}
-
 // Each suspend gives the terminal back (the reset bytes, the saved modes)
 // before the process stops; the continue wakes the input wait once. A
 // second suspend before the dialog took the terminal again leaves it
@@ -386,16 +391,13 @@ termios ModesOf(int fd) {
 TEST(TerminalSuspend, GivesTheTerminalBackStopsAndWakesTheDialogOnContinue) {
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = ModesOf(tty.Slave());
+  const termios& before = tty.UserModes();
   int slave = tty.Slave();
 
   StoppableChild child([&](int out) {
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK) != 0) _exit(2);
-    InstallTerminalSignals(wake[1]);
-    ArmTerminalRestore(out, slave, before, kReset);
-    termios raw = RawModes(before);
-    tcsetattr(slave, TCSANOW, &raw);
+    MakeWakePipe(wake);
+    termios raw = tty.TakeAsTheDialog(out, wake[1]);
     raise(SIGTSTP);
     char byte;
     bool woken = read(wake[0], &byte, 1) == 1;
@@ -435,14 +437,11 @@ TEST(TerminalSuspend, GivesTheTerminalBackStopsAndWakesTheDialogOnContinue) {
 TEST(TerminalSuspend, AFatalSignalWhileGivenBackLeavesTheShellsTerminalAlone) {
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = ModesOf(tty.Slave());
+  const termios& before = tty.UserModes();
   int slave = tty.Slave();
 
   StoppableChild child([&](int out) {
-    InstallTerminalSignals(-1);
-    ArmTerminalRestore(out, slave, before, kReset);
-    termios raw = RawModes(before);
-    tcsetattr(slave, TCSANOW, &raw);
+    tty.TakeAsTheDialog(out, -1);
     raise(SIGTSTP);
     _exit(99);
   });
@@ -482,15 +481,11 @@ TEST(TerminalSuspend, AnIgnoredSuspendStaysIgnored) {
 TEST(TerminalSuspend, AContinueWithoutASuspendOnlyWakesTheDialog) {
   PseudoTerminal tty;
   ASSERT_GE(tty.Slave(), 0);
-  termios before = ModesOf(tty.Slave());
   int slave = tty.Slave();
   StoppableChild child([&](int out) {
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK) != 0) _exit(2);
-    InstallTerminalSignals(wake[1]);
-    ArmTerminalRestore(out, slave, before, kReset);
-    termios raw = RawModes(before);
-    tcsetattr(slave, TCSANOW, &raw);
+    MakeWakePipe(wake);
+    termios raw = tty.TakeAsTheDialog(out, wake[1]);
     raise(SIGCONT);
     char byte;
     bool woken = read(wake[0], &byte, 1) == 1;
@@ -513,7 +508,7 @@ TEST(TerminalSuspend, InTheBackgroundLeavesTheTerminalAlone) {
   ASSERT_GE(tty.Slave(), 0);
   ASSERT_NE(tty.Name(), nullptr);
   std::string name = tty.Name();
-  termios before = ModesOf(tty.Slave());
+  const termios& before = tty.UserModes();
 
   StoppableChild child([&](int out) {
     // A session needs a leader that leads no process group yet.

@@ -4,27 +4,25 @@
 // screen, before anything is drawn; a continue alone (as after SIGSTOP)
 // sets the modes again too.
 // The display runs in a child that leads a session of its own on the
-// pseudo-terminal; its process group is orphaned, so the system discards
+// pseudo-terminal (pty_session_child.h); its process group is orphaned, so the system discards
 // the stop itself and the handler goes on at once, as it does after a
 // continue. The bytes of a suspend and of a resume hold no padding of the
 // terminal's description.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_open.h"
+#include "pty_session_child.h"
 
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
@@ -32,7 +30,6 @@
 namespace platform::terminal {
 namespace {
 
-constexpr unsigned kChildAlarmSeconds = 10;
 constexpr char kProbe[] = "QUINTREL-PROBE";
 constexpr char kChanged[] = "CHANGED-AFTER-STOP";
 // Written by the child between the steps, to split what the terminal got.
@@ -96,15 +93,9 @@ void PutText(Screen& screen, int x, int y, const char* text) {
 }
 
 // The display's side: opens the terminal, paints, stops, takes the
-// terminal back and paints the same screen again.
-[[noreturn]] void RunDisplay(const char* terminalName, StopCase stop) {
-  alarm(kChildAlarmSeconds);
-  if (setsid() < 0) _exit(100);
-  int terminal = open(terminalName, O_RDWR);  // the controlling terminal
-  if (terminal < 0) _exit(101);
-  dup2(terminal, STDIN_FILENO);
-  dup2(terminal, STDOUT_FILENO);
-  close(terminal);
+// terminal back and paints the same screen again; what it found is its
+// exit status.
+int RunDisplay(StopCase stop) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
@@ -113,7 +104,7 @@ void PutText(Screen& screen, int x, int y, const char* text) {
 
   std::string error;
   std::unique_ptr<TerminalDisplay> display = TerminalDisplay::Open(error);
-  if (!display) _exit(0);
+  if (!display) return 0;
   int found = kOpened;
   Screen screen;
   screen.Resize(display->Columns(), display->Rows());
@@ -144,41 +135,7 @@ void PutText(Screen& screen, int x, int y, const char* text) {
   display->Present(screen);
   Mark(kTakenBack);
   display->Shutdown();
-  _exit(found);
-}
-
-// Everything the terminal got until the child ended, and how it ended.
-struct Session {
-  std::string output;
-  int status = 0;
-};
-
-Session RunOnPseudoTerminal(StopCase stop) {
-  Session run;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  EXPECT_GE(master, 0);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
-  winsize size = {24, 80, 0, 0};
-  ioctl(master, TIOCSWINSZ, &size);
-  std::string name = ptsname(master);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(master);
-    RunDisplay(name.c_str(), stop);
-  }
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got > 0) {
-      run.output.append(buffer, static_cast<size_t>(got));
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    break;  // EIO: the child's side is closed
-  }
-  close(master);
-  waitpid(pid, &run.status, 0);
-  return run;
+  return found;
 }
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
@@ -187,12 +144,15 @@ class TerminalSuspendAndResume : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(TerminalSuspendAndResume, TakesEveryModeBackAndRepaintsTheWholeScreen) {
   StopCase stop = GetParam();
-  Session run = RunOnPseudoTerminal(stop);
-  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
-  int found = WEXITSTATUS(run.status);
+  std::string output;
+  int status = RunInPtySession(
+      {}, [&] { return RunDisplay(stop); }, output);
+  ASSERT_GE(status, 0) << "no pseudo-terminal";
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  int found = WEXITSTATUS(status);
   if (found == 0) GTEST_SKIP() << "xterm-256color is not described on this system";
   ASSERT_TRUE(found & kOpened) << "the child failed before opening the display: " << found;
-  Written written = Split(run.output);
+  Written written = Split(output);
   ASSERT_FALSE(written.painted.empty()) << "markers missing in the output";
   ASSERT_NE(written.painted.find(kProbe), std::string::npos);
 

@@ -16,88 +16,31 @@
 #include "display/terminal/key_reader.h"
 #include "headless_session.h"
 #include "host/drives.h"
-#include "launcher.h"
 #include "os2.h"
 #include "pm/input_router.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
+#include "session_view_fixture.h"
 #include "sessions/session_window.h"
 #include "sessions/text_session.h"
 #include "sessions_probe.h"
+#include "start_records.h"
 #include "testing/headless.h"
 #include "testing/headless_display.h"
 #include "testing/start_requests.h"
 
 namespace {
 
-using namespace sessions_probe;
+using namespace session_view_test;
 using platform::Cell;
 using platform::Role;
 
-struct Note {
-  ULONG happ;
-  LONG code;
-};
-std::vector<Note> g_notes;
-
-MRESULT EXPENTRY NotifiedDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_APPTERMINATENOTIFY) {
-    g_notes.push_back({LONGFROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))});
-    return 0;
-  }
-  if (msg == WM_INITDLG) return 0;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-// Runs the message loop (without blocking) until `done` holds.
-bool PumpUntil(const std::function<bool()>& done) {
-  return WaitUntil([&] {
-    platform::testing::PumpMessages();
-    return done();
-  });
-}
-
-// A headless desktop of 80 x 24 with the launcher's dialog (to be
-// notified), the probe's folder as drive C:'s current directory.
-class TextSessions : public testing::Test {
+// The dialog and the probe's sessions (session_view_fixture.h), with the
+// window list at hand.
+class TextSessions : public SessionDesktop {
  protected:
-  void SetUp() override {
-    g_notes.clear();
-    platform::testing::ResetStartRequests();
-    platform::host::ReloadDrives();
-    ASSERT_EQ(DosSetCurrentDir(OnDriveC(tmp_.path()).c_str()), NO_ERROR);
-    dialog_ =
-        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, NotifiedDlgProc, NULLHANDLE, DLG_LAUNCHER, nullptr);
-    ASSERT_NE(dialog_, NULLHANDLE);
-    platform::pm::ShowWindow(dialog_, true);
-    platform::pm::Activate(dialog_);
-    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
-    report_ = tmp_.path() / "report.txt";
-  }
-  void TearDown() override {
-    for (PID pid : started_) {
-      if (HasEntry(pid)) kill(static_cast<pid_t>(pid), SIGKILL);
-      EXPECT_TRUE(PumpUntil([&] { return !HasEntry(pid); })) << "process " << pid;
-    }
-    if (dialogEntry_ != NULLHANDLE) WinRemoveSwitchEntry(dialogEntry_);
-    platform::testing::ResetStartRequests();
-  }
-
-  static bool HasEntry(PID pid) { return WinQuerySwitchHandle(NULLHANDLE, pid) != NULLHANDLE; }
-
-  // The launcher's own entry, as it makes it.
-  void AddDialogEntry() {
-    SWCNTRL control;
-    memset(&control, 0, sizeof control);
-    control.hwnd = dialog_;
-    control.uchVisibility = SWL_VISIBLE;
-    control.fbJump = SWL_JUMPABLE;
-    strcpy(control.szSwtitle, "Quintrel");
-    dialogEntry_ = WinAddSwitchEntry(&control);
-  }
-
   // In the open window list: moves the highlight down to the entry that
   // reads `label`.
   void MoveInWindowList(const std::string& label) {
@@ -117,7 +60,7 @@ class TextSessions : public testing::Test {
   // Opens the window list (unless it is open), chooses `label`, Enter.
   void ChooseInWindowList(const std::string& label) {
     if (platform::pm::WindowListPopup() == NULLHANDLE) {
-      Key(platform::Key::Escape, "", true);
+      CtrlKey(platform::Key::Escape);
       platform::testing::PumpMessages();
     }
     MoveInWindowList(label);
@@ -126,64 +69,7 @@ class TextSessions : public testing::Test {
     platform::testing::PumpMessages();  // the switch is posted
   }
 
-  // The probe in a text session started through WinStartApp as a child
-  // application; `screen` is what it writes before it reads keys.
-  HAPP StartProbe(const std::string& screen, ULONG progc = PROG_WINDOWABLEVIO,
-                  bool foreground = true, std::vector<std::string> more = {}) {
-    std::vector<std::string> strings{"QUINTREL_PROBE_REPORT=" + report_.string(),
-                                     "QUINTREL_PROBE_SCREEN=" + screen, "QUINTREL_PROBE_EXIT=7"};
-    strings.insert(strings.end(), more.begin(), more.end());
-    block_ = Block(strings);
-    PROGDETAILS details;
-    memset(&details, 0, sizeof details);
-    details.Length = sizeof details;
-    details.progt.progc = progc;
-    details.pszExecutable = const_cast<PSZ>(kProbe);
-    details.pszEnvironment = block_.data();
-    details.swpInitial.hwndInsertBehind = foreground ? HWND_TOP : HWND_BOTTOM;
-    HAPP happ =
-        WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE | SAF_STARTCHILDAPP);
-    if (happ == NULLHANDLE) return happ;
-    HSWITCH entry = NewestEntry();
-    SWCNTRL control;
-    WinQuerySwitchEntry(entry, &control);
-    started_.push_back(control.idProcess);
-    frame_ = control.hwnd;
-    return happ;
-  }
-
-  static HSWITCH NewestEntry() {
-    std::vector<platform::testing::WindowListEntry> list = platform::testing::WindowList();
-    return list.empty() ? NULLHANDLE : list.back().handle;
-  }
-
-  platform::sessions::TerminalEmulator& Terminal() {
-    return platform::sessions::SessionOfWindow(frame_)->Terminal();
-  }
-
-  // The screen cell at the client area's column x, row y.
-  Cell ClientCell(int x, int y) {
-    headless::CellRect rect = headless::ScreenRectOf(frame_);
-    return platform::testing::CurrentScreen().At(rect.x + 1 + x, rect.y + 1 + y);
-  }
-
-  static std::string ScreenDump() {
-    std::string all;
-    for (const std::string& line : platform::testing::ScreenLines()) all += line + "\n";
-    return all;
-  }
-
-  bool ShowsText(const std::string& text) {
-    return platform::testing::FindOnScreen(text).first >= 0;
-  }
-
-  void Key(platform::Key key, const std::string& text = "", bool ctrl = false) {
-    platform::InputEvent event;
-    event.key = key;
-    event.text = text;
-    event.ctrl = ctrl;
-    platform::CurrentHeadlessDisplay()->Inject(event);
-  }
+  static void CtrlKey(platform::Key key) { Key(key, false, true); }
 
   // What the real terminal would send, in one read, decoded as the
   // terminal driver decodes it (a UTF-8 terminal).
@@ -195,22 +81,6 @@ class TextSessions : public testing::Test {
     for (platform::InputEvent& event : events)
       platform::CurrentHeadlessDisplay()->Inject(std::move(event));
   }
-
-  // The probe's report, once it has read a "q" (typed here).
-  std::string KeysTheProbeRead() {
-    Key(platform::Key::Char, "q");
-    if (!PumpUntil([&] { return fs::exists(report_); })) return "(no report)";
-    return ParseReport(report_).keys;
-  }
-
-  headless::Session session_;
-  TempFolder tmp_;
-  fs::path report_;
-  std::string block_;
-  HWND dialog_ = NULLHANDLE;
-  HWND frame_ = NULLHANDLE;
-  HSWITCH dialogEntry_ = NULLHANDLE;
-  std::vector<PID> started_;
 };
 
 struct TypeCase {
@@ -228,25 +98,15 @@ class TextSessionTypes : public TextSessions, public testing::WithParamInterface
 TEST_P(TextSessionTypes, RunOnAPtyOfTheirOwn) {
   std::string block = Block({"QUINTREL_PROBE_REPORT=" + report_.string(), "A=1"});
   if (GetParam().dosStartSession) {
-    STARTDATA data;
-    memset(&data, 0, sizeof data);
-    data.Length = sizeof data;
-    data.Related = SSF_RELATED_CHILD;
-    data.FgBg = SSF_FGBG_BACK;
-    data.PgmName = const_cast<PSZ>(kProbe);
-    data.Environment = reinterpret_cast<PBYTE>(block.data());
+    STARTDATA data = start_records::ChildSession(kProbe, block.data());
     data.SessionType = GetParam().type;
     ULONG id = 0;
     PID pid = 0;
     ASSERT_EQ(DosStartSession(&data, &id, &pid), NO_ERROR);
     started_.push_back(pid);
   } else {
-    PROGDETAILS details;
-    memset(&details, 0, sizeof details);
-    details.Length = sizeof details;
+    PROGDETAILS details = start_records::Details(kProbe, block.data());
     details.progt.progc = GetParam().type;
-    details.pszExecutable = const_cast<PSZ>(kProbe);
-    details.pszEnvironment = block.data();
     ASSERT_NE(WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE), NULLHANDLE);
   }
   ProbeReport report;
@@ -295,11 +155,7 @@ TEST_F(TextSessions, WithoutABlockTheOuterTerminalIsLeftOut) {
   }
   setenv("QUINTREL_PROBE_REPORT", report_.c_str(), 1);
   setenv("QUINTREL_SESSIONS_MARK", "inherited", 1);
-  PROGDETAILS details;
-  memset(&details, 0, sizeof details);
-  details.Length = sizeof details;
-  details.progt.progc = PROG_WINDOWABLEVIO;
-  details.pszExecutable = const_cast<PSZ>(kProbe);
+  PROGDETAILS details = start_records::Details(kProbe);
   HAPP happ = WinStartApp(dialog_, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE);
   unsetenv("QUINTREL_PROBE_REPORT");
   unsetenv("QUINTREL_SESSIONS_MARK");
@@ -331,8 +187,8 @@ TEST_F(TextSessions, WithoutABlockTheOuterTerminalIsLeftOut) {
 
 TEST_F(TextSessions, ABlockWithTermKeepsIt) {
   ASSERT_NE(StartProbe("ready", PROG_WINDOWABLEVIO, true, {"TERM=vt100"}), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("ready"); }));
-  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return Shows("ready"); }));
+  Char("q");
   ProbeReport report;
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   report = ParseReport(report_);
@@ -348,7 +204,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   ASSERT_NE(StartProbe("\\e]2;Probe title\\e\\\\e[31mRED\\e[0m \\e[38;5;200mP\\e[38;2;1;2;3mT"
                        "\\e[0m \\e[7mR\\e[0m \\e(0qx\\e(B \xe4\xb8\xad!\\e[5;10H"),
             NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("RED"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("RED"); }));
   PumpUntil([&] { return Terminal().Title() == "Probe title"; });
   EXPECT_EQ(Terminal().Title(), "Probe title");
 
@@ -391,7 +247,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   EXPECT_EQ(platform::testing::ScreenText(rect.x, rect.y, rect.cx).find("Probe title") ==
                 std::string::npos,
             false)
-      << ScreenDump();
+      << Dump();
 }
 
 // The title a program sets shows on its frame, without the control
@@ -402,43 +258,43 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
 TEST_F(TextSessions, TheProgramsTitleAndBellReachTheDesktop) {
   AddDialogEntry();
   ASSERT_NE(StartProbe("\\e]2;My\x01\x7f\xc2\x85title\a\atitled"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("titled"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("titled"); }));
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::FindWindow(frame_)->text, "Mytitle");
   EXPECT_EQ(platform::testing::BellCount(), 1) << "in front: the real terminal's bell";
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return !HasEntry(started_.back()); }));
 
   fs::remove(report_);
   ASSERT_NE(StartProbe("behind\a", PROG_WINDOWABLEVIO, false), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText(")!"); })) << ScreenDump();
+  ASSERT_TRUE(PumpUntil([&] { return Shows(")!"); })) << Dump();
   EXPECT_EQ(platform::testing::BellCount(), 1) << "behind: no bell, a mark";
   EXPECT_EQ(platform::pm::FindWindow(frame_)->text, kProbe) << "no title of its own";
   ChooseInWindowList(")!");
-  EXPECT_TRUE(ShowsText("behind"));
-  EXPECT_FALSE(ShowsText(")!")) << ScreenDump();
-  Key(platform::Key::Char, "q");
+  EXPECT_TRUE(Shows("behind"));
+  EXPECT_FALSE(Shows(")!")) << Dump();
+  Char("q");
 }
 
 TEST_F(TextSessions, TheAlternateScreenComesAndGoes) {
   ASSERT_NE(StartProbe("PRIMARY\\e[?1049h\\e[Halt"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("alt"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("alt"); }));
   EXPECT_TRUE(Terminal().AlternateScreen());
-  EXPECT_FALSE(ShowsText("PRIMARY"));
+  EXPECT_FALSE(Shows("PRIMARY"));
 }
 
 TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(frame_)->children.front());
   platform::testing::TypeText("a\xc3\xa9");
   Key(platform::Key::Up);
   Key(platform::Key::Enter);
   Key(platform::Key::Escape);
-  Key(platform::Key::Char, "c", true);  // Ctrl+C
+  KeyWith(platform::Key::Char, false, false, true, "c");  // Ctrl+C
   Key(platform::Key::Tab);
   platform::testing::PressChar("x", true);  // Alt+X
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   // a, é in UTF-8, Up, Enter, Escape, Ctrl+C, Tab, Alt+x, q.
   EXPECT_EQ(ParseReport(report_).keys, "61c3a91b5b410d1b03091b7871");
@@ -457,14 +313,9 @@ class SessionKeys : public TextSessions, public testing::WithParamInterface<KeyB
 // encoding (SS3 for F1..F4, CSI n ~ for the others, ;m for a modifier).
 TEST_P(SessionKeys, ReachTheProgramAsXtermSendsThem) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
-  platform::InputEvent event;
-  event.key = GetParam().key;
-  event.shift = GetParam().shift;
-  event.alt = GetParam().alt;
-  event.ctrl = GetParam().ctrl;
-  platform::CurrentHeadlessDisplay()->Inject(event);
-  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
+  KeyWith(GetParam().key, GetParam().shift, GetParam().alt, GetParam().ctrl);
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, std::string(GetParam().hex) + "71");
 }
@@ -501,7 +352,7 @@ class KeysFromTheTerminal : public TextSessions,
 
 TEST_P(KeysFromTheTerminal, ReachTheProgramAsTheyAreMeant) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   TerminalSends(GetParam().sent);
   EXPECT_EQ(KeysTheProbeRead(), std::string(GetParam().hex) + "71");
 }
@@ -535,18 +386,13 @@ class ReservedKeys : public TextSessions, public testing::WithParamInterface<Res
 TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
   AddDialogEntry();
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
   Key(platform::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
-  EXPECT_TRUE(ShowsText("F-key: to program")) << ScreenDump();
-  platform::InputEvent event;
-  event.key = GetParam().key;
-  event.shift = GetParam().shift;
-  event.alt = GetParam().alt;
-  event.ctrl = GetParam().ctrl;
-  platform::CurrentHeadlessDisplay()->Inject(event);
+  EXPECT_TRUE(Shows("F-key: to program")) << Dump();
+  KeyWith(GetParam().key, GetParam().shift, GetParam().alt, GetParam().ctrl);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "the list is put away";
   EXPECT_EQ(platform::pm::ActiveWindow(), frame_) << "the desktop did nothing with the key";
@@ -583,7 +429,7 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   Key(platform::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
-  EXPECT_FALSE(ShowsText("to program")) << ScreenDump();
+  EXPECT_FALSE(Shows("to program")) << Dump();
   Key(platform::Key::F12);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
@@ -592,13 +438,13 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   // Over the session: Escape puts the list away and reaches nobody.
   EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
   ASSERT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == frame_; }));
-  Key(platform::Key::Escape, "", true);  // Ctrl+Esc opens it
+  CtrlKey(platform::Key::Escape);  // Ctrl+Esc opens it
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
   Key(platform::Key::Escape);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
-  Key(platform::Key::Char, "k");
+  Char("k");
   EXPECT_EQ(KeysTheProbeRead(), "6b71") << "Escape put the list away; the program never saw it";
 }
 
@@ -618,7 +464,7 @@ class PastesIntoASession : public TextSessions,
 TEST_P(PastesIntoASession, ReachTheProgramAsPasted) {
   AddDialogEntry();
   ASSERT_NE(StartProbe(GetParam().programAsks ? "\\e[?2004hkeys?" : "keys?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   TerminalSends(GetParam().sent);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "a paste opened the window list";
@@ -652,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
 // arrives.
 TEST_F(TextSessions, APasteIntoAnEntryFieldIsFlattened) {
   AddDialogEntry();
-  HWND field = WinWindowFromID(dialog_, DID_PROGRAM);
+  HWND field = WinWindowFromID(dialog_, DID_TEST_FIELD1);
   ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), field);
   TerminalSends("\x1b[200~a\tb\r\nc\x01\x1b[24~\x1b[3~d\x1b[201~");
   platform::testing::PumpMessages();
@@ -677,7 +523,7 @@ TEST_F(TextSessions, APasteIntoAnEntryFieldIsFlattened) {
 // still reaches it, at the nearest cell.
 TEST_F(TextSessions, TheMouseReachesAProgramThatAsksForIt) {
   ASSERT_NE(StartProbe("\\e[?1000h\\e[?1006hmouse?"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("mouse?"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("mouse?"); }));
   PumpUntil([&] { return Terminal().WantsMouse(); });
   headless::CellRect rect = headless::ScreenRectOf(frame_);
   int x = rect.x + 1 + 4, y = rect.y + 1 + 2;  // the client's column 5, row 3
@@ -689,7 +535,7 @@ TEST_F(TextSessions, TheMouseReachesAProgramThatAsksForIt) {
   platform::testing::TurnWheel(x, y, 1);
   platform::testing::MouseButton(x, y, 3, true);
   platform::testing::MouseButton(x, 23, 3, false);  // on the window list's line
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   std::string expected =
       "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<2;6;3M\x1b[<2;6;3m\x1b[<64;5;3M"
@@ -699,7 +545,7 @@ TEST_F(TextSessions, TheMouseReachesAProgramThatAsksForIt) {
 
 TEST_F(TextSessions, AClickDoesNothingWhenTheProgramDidNotAskForTheMouse) {
   ASSERT_NE(StartProbe("plain"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("plain"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("plain"); }));
   HWND client = platform::pm::FindWindow(frame_)->children.front();
   headless::CellRect rect = headless::ScreenRectOf(frame_);
   platform::testing::MouseButton(rect.x + 3, rect.y + 3, 1, true);
@@ -709,7 +555,7 @@ TEST_F(TextSessions, AClickDoesNothingWhenTheProgramDidNotAskForTheMouse) {
   platform::testing::TurnWheel(rect.x + 3, rect.y + 3, 1);
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, "71");
 }
@@ -718,13 +564,13 @@ TEST_F(TextSessions, AClickDoesNothingWhenTheProgramDidNotAskForTheMouse) {
 // session has the focus; the dialog's caret has the terminal's own.
 TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
   ASSERT_NE(StartProbe("\\e[4 qshaped"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("shaped"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("shaped"); }));
   PumpUntil([&] {
     return platform::testing::CurrentScreen().caretShape == platform::CaretShape::SteadyUnderline;
   });
   EXPECT_EQ(platform::testing::CurrentScreen().caretShape, platform::CaretShape::SteadyUnderline);
   platform::pm::Activate(dialog_);
-  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_TEST_FIELD1));
   platform::Screen screen = platform::testing::CurrentScreen();
   EXPECT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretShape, platform::CaretShape::Default);
@@ -762,24 +608,24 @@ TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
   HAPP happ = StartProbe("bye");
   ASSERT_NE(happ, NULLHANDLE);
   PID pid = started_.back();
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("bye"); }));
-  Key(platform::Key::Char, "q");
-  ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("bye"); }));
+  Char("q");
+  ASSERT_TRUE(PumpUntil([&] { return !EndsTold().empty(); }));
   EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
   EXPECT_FALSE(HasEntry(pid));
-  ASSERT_EQ(g_notes.size(), 1u);
-  EXPECT_EQ(g_notes[0].happ, happ);
-  EXPECT_EQ(g_notes[0].code, 7);
+  ASSERT_EQ(EndsTold().size(), 1u);
+  EXPECT_EQ(EndsTold()[0].happ, happ);
+  EXPECT_EQ(EndsTold()[0].code, 7);
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_) << "the dialog is active again";
 }
 
 TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
   ASSERT_NE(StartProbe("sized"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("sized"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("sized"); }));
   // The key right behind the resize: the program must read it at the new
   // size, not once the screen is composed again.
   platform::testing::ResizeDisplay(100, 30);
-  Key(platform::Key::Char, "q");
+  Char("q");
   QMSG key{};
   ASSERT_TRUE(platform::pm::NextInputMessage(key));
   EXPECT_EQ(key.msg, static_cast<ULONG>(WM_CHAR));
@@ -796,30 +642,30 @@ TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
 TEST_F(TextSessions, ASessionGoesOnOnATerminalTooSmallForTheDialog) {
   AddDialogEntry();
   ASSERT_NE(StartProbe("inside"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("inside"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("inside"); }));
   platform::testing::ResizeDisplay(40, 12);
   platform::testing::PumpMessages();
-  EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
-  EXPECT_FALSE(ShowsText("QUINTREL")) << ScreenDump();
+  EXPECT_TRUE(Shows("inside")) << Dump();
+  EXPECT_FALSE(Shows(test_dialog::kTitle)) << Dump();
   EXPECT_EQ(Terminal().Cols(), 38);
   EXPECT_EQ(Terminal().Rows(), 9);
 
   ChooseInWindowList("Quintrel");
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
-  EXPECT_TRUE(ShowsText("Terminal too small")) << ScreenDump();
-  EXPECT_TRUE(ShowsText("F12")) << ScreenDump();
-  EXPECT_FALSE(ShowsText("inside")) << "the notice is in front: " << ScreenDump();
-  Key(platform::Key::Char, "x");  // reaches nothing hidden
+  EXPECT_TRUE(Shows("Terminal too small")) << Dump();
+  EXPECT_TRUE(Shows("F12")) << Dump();
+  EXPECT_FALSE(Shows("inside")) << "the notice is in front: " << Dump();
+  Char("x");  // reaches nothing hidden
   // The session is the list's last entry (its label, a path, may be cut
   // in a list as narrow as this screen).
-  Key(platform::Key::Escape, "", true);
+  CtrlKey(platform::Key::Escape);
   Key(platform::Key::End);
   Key(platform::Key::Enter);
   platform::testing::PumpMessages();
   platform::testing::PumpMessages();  // the switch is posted
-  EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
-  Key(platform::Key::Char, "k");
-  Key(platform::Key::Char, "q");
+  EXPECT_TRUE(Shows("inside")) << Dump();
+  Char("k");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   ProbeReport report = ParseReport(report_);
   EXPECT_EQ(report.keys, "6b71") << "every key typed to the session, none lost";
@@ -846,7 +692,7 @@ TEST_F(TextSessions, ForegroundChoosesWhoHasTheFocus) {
 TEST_F(TextSessions, TheLaunchersEndHangsUpTheProgramsTerminal) {
   ASSERT_NE(StartProbe("waiting"), NULLHANDLE);
   PID pid = started_.back();
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("waiting"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("waiting"); }));
   WinDestroyWindow(frame_);  // as the end of the launcher's message queue does
   EXPECT_TRUE(WaitUntil([&] { return !HasEntry(pid); })) << "the probe never ended";
 }
@@ -854,38 +700,38 @@ TEST_F(TextSessions, TheLaunchersEndHangsUpTheProgramsTerminal) {
 TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
   AddDialogEntry();
   ASSERT_NE(StartProbe("FULL\\e[24;80HZ", PROG_FULLSCREEN), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("FULL"); }));
   // No frame, no desktop, no window list: the program's cells everywhere.
   EXPECT_EQ(platform::testing::FindOnScreen("FULL"), std::make_pair(0, 0));
   platform::Screen screen = platform::testing::CurrentScreen();
   EXPECT_EQ(screen.At(79, 23).ch, U'Z');
   EXPECT_EQ(screen.At(79, 23).role, Role::Session);
-  EXPECT_FALSE(ShowsText("QUINTREL"));
+  EXPECT_FALSE(Shows(test_dialog::kTitle));
   // The window list brings the desktop back, the list over it.
-  Key(platform::Key::Escape, "", true);  // Ctrl+Esc
+  CtrlKey(platform::Key::Escape);  // Ctrl+Esc
   platform::testing::PumpMessages();
-  EXPECT_TRUE(ShowsText("Window List"));
-  EXPECT_TRUE(ShowsText("QUINTREL"));
-  EXPECT_FALSE(ShowsText("FULL"));
+  EXPECT_TRUE(Shows("Window List"));
+  EXPECT_TRUE(Shows(test_dialog::kTitle));
+  EXPECT_FALSE(Shows("FULL"));
   // Choosing the dialog leaves the session behind, unseen.
   ChooseInWindowList("Quintrel");
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
-  EXPECT_FALSE(ShowsText("FULL"));
-  EXPECT_FALSE(ShowsText("Window List"));
+  EXPECT_FALSE(Shows("FULL"));
+  EXPECT_FALSE(Shows("Window List"));
   // Switching to it shows it again, its size unchanged.
   EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
-  Key(platform::Key::Char, "q");
+  ASSERT_TRUE(PumpUntil([&] { return Shows("FULL"); }));
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "80x24");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("QUINTREL"); })) << "the desktop is back";
+  ASSERT_TRUE(PumpUntil([&] { return Shows(test_dialog::kTitle); })) << "the desktop is back";
 }
 
 TEST_F(TextSessions, AWindowIsMaximisedAndRestored) {
   platform::testing::ResizeDisplay(120, 40);
   platform::testing::PumpMessages();
   ASSERT_NE(StartProbe("sizes"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("sizes"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("sizes"); }));
   struct Step {
     bool maximise;
     headless::CellRect frame;
@@ -904,13 +750,13 @@ TEST_F(TextSessions, AWindowIsMaximisedAndRestored) {
     EXPECT_EQ(std::make_tuple(rect.x, rect.y, rect.cx, rect.cy),
               std::make_tuple(step.frame.x, step.frame.y, step.frame.cx, step.frame.cy))
         << (step.maximise ? "maximised" : "restored");
-    EXPECT_EQ(ShowsText("Program"), !step.maximise) << ScreenDump();
+    EXPECT_EQ(Shows("Fields"), !step.maximise) << Dump();
   }
   EXPECT_FALSE(platform::pm::MaximiseWindow(dialog_, false)) << "the dialog has no size to change";
   // A restored window never outgrows the desktop.
   ASSERT_TRUE(platform::pm::MaximiseWindow(frame_, false));
   platform::testing::ResizeDisplay(80, 24);
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "78x21");
 }
@@ -927,7 +773,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
 
   // The list names every entry, the active one chosen; Escape puts it away
   // and the focus is where it was.
-  Key(platform::Key::Escape, "", true);
+  CtrlKey(platform::Key::Escape);
   platform::testing::PumpMessages();
   HWND popup = platform::pm::WindowListPopup();
   ASSERT_NE(popup, NULLHANDLE);
@@ -936,7 +782,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
   auto [x2, y2] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
   EXPECT_TRUE(x0 >= 0 && y1 == y0 + 1 && y2 == y0 + 2 && x1 == x0 && x2 == x0)
       << "one entry a line, oldest first:\n"
-      << ScreenDump();
+      << Dump();
   EXPECT_EQ(platform::testing::CurrentScreen().At(x0, y0).role, Role::WindowListActive);
   Key(platform::Key::Escape);
   platform::testing::PumpMessages();
@@ -954,7 +800,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
     EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
   }
   // A click on an entry of the list switches to it.
-  Key(platform::Key::Escape, "", true);
+  CtrlKey(platform::Key::Escape);
   platform::testing::PumpMessages();
   auto [lx, ly] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
   ASSERT_LT(ly, 23);
@@ -973,10 +819,10 @@ TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
   HAPP happ = StartProbe("closing");
   ASSERT_NE(happ, NULLHANDLE);
   PID pid = started_.back();
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("closing"); }));
-  Key(platform::Key::Escape, "", true);
+  ASSERT_TRUE(PumpUntil([&] { return Shows("closing"); }));
+  CtrlKey(platform::Key::Escape);
   platform::testing::PumpMessages();
-  // The launcher's own entry is not a program it started: the alarm rings.
+  // The dialog's own entry is not a program it started: the alarm rings.
   int alarms = platform::testing::AlarmCount();
   MoveInWindowList("Quintrel");
   Key(platform::Key::Delete);
@@ -987,13 +833,13 @@ TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
   // SIGHUP) is reported and its entry goes.
   MoveInWindowList(std::string(kProbe) + " (1)");
   Key(platform::Key::Delete);
-  ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !EndsTold().empty(); }));
   EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
   EXPECT_FALSE(HasEntry(pid));
-  EXPECT_EQ(g_notes[0].happ, happ);
-  EXPECT_EQ(g_notes[0].code, 128 + SIGHUP);
+  EXPECT_EQ(EndsTold()[0].happ, happ);
+  EXPECT_EQ(EndsTold()[0].code, 128 + SIGHUP);
   EXPECT_NE(platform::pm::WindowListPopup(), NULLHANDLE) << "the list stays open";
-  EXPECT_FALSE(ShowsText("(1)"));
+  EXPECT_FALSE(Shows("(1)"));
 }
 
 // A window that asks for the focus (a report's message box) while the user
@@ -1019,37 +865,37 @@ class WindowsThatAskForTheFocus : public TextSessions {
 TEST_F(WindowsThatAskForTheFocus, WaitBehindAFullScreenUntilTheDesktopIsBack) {
   AddDialogEntry();
   ASSERT_NE(StartProbe("FULL", PROG_FULLSCREEN), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("FULL"); }));
   HWND box = OpenBox();
   platform::testing::PumpMessages();
-  EXPECT_TRUE(ShowsText("FULL")) << "the full screen stays";
-  EXPECT_FALSE(ShowsText("Notice"));
+  EXPECT_TRUE(Shows("FULL")) << "the full screen stays";
+  EXPECT_FALSE(Shows("Notice"));
   EXPECT_EQ(platform::pm::ActiveWindow(), frame_);
   EXPECT_EQ(platform::pm::MillisUntilNextActivation(), -1) << "no timer while it waits";
   // Back on the desktop, the box comes to the front with the focus.
   EXPECT_EQ(WinSwitchToProgram(dialogEntry_), 0u);
   EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == box; }));
-  EXPECT_TRUE(ShowsText("Notice"));
-  EXPECT_FALSE(ShowsText("FULL"));
+  EXPECT_TRUE(Shows("Notice"));
+  EXPECT_FALSE(Shows("FULL"));
   WinDestroyWindow(box);
 }
 
 TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
   platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
   ASSERT_NE(StartProbe("typing"), NULLHANDLE);
-  ASSERT_TRUE(PumpUntil([&] { return ShowsText("typing"); }));
+  ASSERT_TRUE(PumpUntil([&] { return Shows("typing"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
   // Enter is typing too in a session: a command line ends with it.
-  Key(platform::Key::Char, "a");
+  Char("a");
   Key(platform::Key::Enter);
   platform::testing::PumpMessages();
   HWND box = OpenBox();
   platform::testing::PumpMessages();
-  EXPECT_TRUE(ShowsText("Notice")) << "shown at once";
+  EXPECT_TRUE(Shows("Notice")) << "shown at once";
   Key(platform::Key::Enter);
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the box waits for a pause";
-  Key(platform::Key::Char, "q");
+  Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, "610d0d71") << "every key reached the program";
   WinDestroyWindow(box);
@@ -1057,7 +903,7 @@ TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
 
 TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
   AddDialogEntry();
-  Key(platform::Key::Escape, "", true);
+  CtrlKey(platform::Key::Escape);
   platform::testing::PumpMessages();
   HWND list = platform::pm::WindowListPopup();
   ASSERT_NE(list, NULLHANDLE);
