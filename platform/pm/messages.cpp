@@ -14,6 +14,7 @@
 #include "pm/descriptor_watch.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
+#include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
@@ -23,13 +24,6 @@
 
 namespace platform::pm {
 namespace {
-
-// The platform's own request for RequestActivation; never dispatched.
-// (The platform's private messages lie between 0x0f00 and 0x0fff.)
-constexpr ULONG kActivationRequest = 0x0ff0;
-// The platform's own call for PostSystemCall; mp1 holds it. Never reaches a
-// window procedure.
-constexpr ULONG kSystemCall = 0x0ff1;
 
 QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   QMSG q{};
@@ -119,17 +113,17 @@ bool MessagesOrInputWaiting() {
 
 bool PostSystemCall(HWND hwnd, std::function<void()> call) {
   auto held = std::make_unique<std::function<void()>>(std::move(call));
-  if (!PostSystemMsg(hwnd, kSystemCall, held.get(), nullptr)) return false;
+  if (!PostSystemMsg(hwnd, kSystemCallMessage, held.get(), nullptr)) return false;
   held.release();  // the message owns it now
   return true;
 }
 
 bool RequestActivation(HWND hwnd) {
-  return PostSystemMsg(hwnd, kActivationRequest, nullptr, nullptr);
+  return PostSystemMsg(hwnd, kActivationRequestMessage, nullptr, nullptr);
 }
 
 MRESULT DispatchMessage(const QMSG& msg) {
-  if (msg.msg == kSystemCall) {
+  if (msg.msg == kSystemCallMessage) {
     // Runs even if the window has gone meanwhile: it only chose the thread.
     std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(msg.mp1));
     if (*call) (*call)();
@@ -137,7 +131,7 @@ MRESULT DispatchMessage(const QMSG& msg) {
   }
   Window* w = FindWindow(msg.hwnd);
   if (w == nullptr || w->proc == nullptr) return nullptr;
-  if (msg.msg == kActivationRequest) {
+  if (msg.msg == kActivationRequestMessage) {
     ShowWindow(msg.hwnd, true);
     Activate(msg.hwnd);
     return nullptr;

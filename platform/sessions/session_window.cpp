@@ -4,8 +4,6 @@
 // they were pasted. The frame keeps the view (SessionView): scrolled back,
 // the selection, mark mode; the client turns the keys and the mouse that
 // are the view's into its calls and copies the text they give.
-#include "sessions/session_window.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
+#include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/text.h"
 #include "pm/thread_state.h"
@@ -24,13 +23,11 @@
 #include "pm/window_manager.h"
 #include "sessions/program_input.h"
 #include "sessions/session_view.h"
+#include "sessions/session_window.h"
 #include "sessions/text_session.h"
 
 namespace platform::sessions {
 namespace {
-
-// The platform's own message to a session's frame: its program ended.
-constexpr ULONG WM_SESSIONENDED = 0x0fe0;
 
 // The client area of a restored session window, as a text console's.
 constexpr int kRestoredCols = 80;
@@ -470,7 +467,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (c != nullptr && session != nullptr) session->Resize(c->rect.cx, c->rect.cy);
       return nullptr;
     }
-    case WM_SESSIONENDED:
+    case pm::kSessionEndedMessage:
       pm::DestroyWindow(hwnd);
       return nullptr;
     default:
@@ -538,7 +535,9 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
 
 TextSession* SessionOfWindow(HWND frame) { return SessionOfClient(ClientOf(frame)); }
 
-void PostSessionEnded(HWND frame) { pm::PostSystemMsg(frame, WM_SESSIONENDED, nullptr, nullptr); }
+void PostSessionEnded(HWND frame) {
+  pm::PostSystemMsg(frame, pm::kSessionEndedMessage, nullptr, nullptr);
+}
 
 void PostSessionActivate(HWND frame) { pm::RequestActivation(frame); }
 
