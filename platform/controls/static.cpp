@@ -8,6 +8,7 @@
 #include "controls/wrap_text.h"
 #include "pm/canvas.h"
 #include "pm/window.h"
+#include "text/columns.h"
 
 namespace platform::controls {
 
@@ -20,7 +21,7 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   auto flushWord = [&] {
     while (pm::TextColumns(word) > width) {
       if (!line.empty()) lines.push_back(std::exchange(line, {}));
-      size_t cut = pm::FitColumns(word, width);
+      size_t cut = text::FitColumns(word, width);
       lines.push_back(word.substr(0, cut));
       word.erase(0, cut);
     }

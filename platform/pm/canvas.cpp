@@ -1,10 +1,11 @@
 // Painting into the screen model, clipped to a window.
 #include "pm/canvas.h"
 
-#include <wchar.h>
-
 #include <algorithm>
 #include <iterator>
+
+#include "text/columns.h"
+#include "text/utf8.h"
 
 namespace platform::pm {
 
@@ -33,7 +34,7 @@ void Canvas::Set(int sx, int sy, const Cell& cell) {
 }
 
 int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
-  int width = CharColumns(ch);
+  int width = text::CharColumns(ch);
   bool lead = Visible(x, y);
   bool tail = width == 2 && Visible(x + 1, y);
   if (width == 2 && lead != tail) {
@@ -100,7 +101,7 @@ int Canvas::Text(int x, int y, std::string_view text, Role role, bool mnemonics)
   int col = x;
   bool mark = false;
   for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = DecodeChar(text, pos);
+    char32_t ch = text::NextChar(text, pos);
     if (mnemonics && ch == U'~' && !mark) {
       mark = true;
       continue;
@@ -120,59 +121,19 @@ void Canvas::SetCaret(int x, int y, CaretShape shape) {
   screen_.caretShape = shape;
 }
 
-char32_t DecodeChar(std::string_view text, size_t& pos) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char b = byte(pos);
-  int extra = b >= 0xf0 && b < 0xf8 ? 3 : b >= 0xe0 ? 2 : b >= 0xc2 && b < 0xe0 ? 1 : 0;
-  if (b >= 0xf8) extra = 0;
-  if (extra == 0 || pos + extra >= text.size()) {
-    ++pos;
-    return b;
-  }
-  char32_t ch = b & (0x3f >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    unsigned char c = byte(pos + i);
-    if ((c & 0xc0) != 0x80) {
-      ++pos;
-      return b;
-    }
-    ch = (ch << 6) | (c & 0x3f);
-  }
-  pos += extra + 1;
-  return ch;
-}
-
 int TextColumns(std::string_view text, bool mnemonics) {
   int cols = 0;
   bool mark = false;
   for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = DecodeChar(text, pos);
+    char32_t ch = text::NextChar(text, pos);
     if (mnemonics && ch == U'~' && !mark) {
       mark = true;
       continue;
     }
     mark = false;
-    cols += CharColumns(ch);
+    cols += text::CharColumns(ch);
   }
   return cols;
-}
-
-int CharColumns(char32_t ch) {
-  if (ch < 0x1100 || ch > 0x10ffff) return 1;
-  return wcwidth(static_cast<wchar_t>(ch)) == 2 ? 2 : 1;
-}
-
-size_t FitColumns(std::string_view text, int columns) {
-  size_t pos = 0;
-  int used = 0;
-  while (pos < text.size()) {
-    size_t next = pos;
-    int width = CharColumns(DecodeChar(text, next));
-    if (used + width > columns && pos > 0) break;
-    used += width;
-    pos = next;
-  }
-  return pos;
 }
 
 }  // namespace platform::pm

@@ -48,16 +48,6 @@ class Canvas {
   Rect clip_;
 };
 
-// Decodes one character of `text` at `pos`, advancing `pos`.
-char32_t DecodeChar(std::string_view text, size_t& pos);
-// The columns that a character takes on the terminal: 2 for the wide ones
-// (CJK, most emoji), else 1. Measured with the C library's wcwidth() in the
-// locale of the process, as the terminal driver measures it.
-int CharColumns(char32_t ch);
-// The number of columns that `text` takes.
+// The number of columns that `text` takes (as Canvas::Text draws it).
 int TextColumns(std::string_view text, bool mnemonics = false);
-// The bytes of the longest start of `text` that fits in `columns`, never
-// ending inside a character; at least one character when `text` has one.
-size_t FitColumns(std::string_view text, int columns);
-
 }  // namespace platform::pm

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "display/utf8.h"
+#include "text/utf8.h"
 
 namespace platform::sessions {
 namespace {
@@ -74,9 +74,9 @@ std::string SessionScreen::TextOf(int x0, int row0, int x1, int row1) const {
     for (int x = row == row0 ? std::max(x0, 0) : 0; x < end; ++x) {
       Cell cell = CellAt(x, row);
       if (cell.wideTail) continue;
-      text += EncodeUtf8(cell.ch);
+      text += text::EncodeUtf8(cell.ch);
       for (char32_t mark : cell.combining)
-        if (mark != 0) text += EncodeUtf8(mark);
+        if (mark != 0) text += text::EncodeUtf8(mark);
     }
     if (row < row1 && !wrapped) text += '\n';
   }

@@ -4,11 +4,12 @@
 // they were pasted. The frame keeps the view (SessionView): scrolled back,
 // the selection, mark mode; the client turns the keys and the mouse that
 // are the view's into its calls and copies the text they give.
+#include "sessions/session_window.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "display/display.h"
-#include "display/utf8.h"
 #include "pm/canvas.h"
 #include "pm/clipboard.h"
 #include "pm/frame_window.h"
@@ -23,8 +24,8 @@
 #include "pm/window_manager.h"
 #include "sessions/program_input.h"
 #include "sessions/session_view.h"
-#include "sessions/session_window.h"
 #include "sessions/text_session.h"
+#include "text/utf8.h"
 
 namespace platform::sessions {
 namespace {
@@ -41,17 +42,7 @@ constexpr int kFarAway = 1 << 15;
 // bytes.
 constexpr size_t kMaxTitle = 256;
 std::string ShowableTitle(const std::string& title) {
-  std::string out;
-  for (size_t pos = 0; pos < title.size() && out.size() < kMaxTitle;) {
-    size_t start = pos;
-    char32_t ch = pm::DecodeChar(title, pos);
-    bool single = pos - start == 1;
-    bool control = ch < 0x20 || ch == 0x7f || (ch >= 0x80 && ch < 0xa0);
-    if (control || (single && ch >= 0x80)) continue;
-    if (out.size() + (pos - start) > kMaxTitle) break;
-    out.append(title, start, pos - start);
-  }
-  return out;
+  return text::PrintableText(title, kMaxTitle);
 }
 
 HWND ClientOf(HWND frame) {
@@ -298,14 +289,14 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2, bool viewKeys) {
   char32_t ch = SHORT1FROMMP(mp2);
   if (!text.empty()) {
     size_t pos = 0;
-    ch = pm::DecodeChar(text, pos);
+    ch = text::NextChar(text, pos);
   }
   if (alt && !ctrl && ch >= 0x80) {
     // Alt with a character beyond ASCII is an Escape and the character's
     // UTF-8 bytes, as xterm sends it with metaSendsEscape. (libvterm 0.1.4
     // writes the Escape and the code point's low byte instead: Alt+é came
     // out as ESC E9, Alt+ф as ESC D, Alt+D.)
-    std::string bytes = "\x1b" + EncodeUtf8(ch);
+    std::string bytes = "\x1b" + text::EncodeUtf8(ch);
     terminal.SendBytes(bytes.data(), bytes.size());
     return;
   }

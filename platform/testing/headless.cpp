@@ -9,6 +9,7 @@
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
 #include "testing/headless_display.h"
+#include "text/utf8.h"
 
 namespace platform::testing {
 namespace {
@@ -54,10 +55,9 @@ void PressChar(std::string_view ch, bool alt) {
 
 void TypeText(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
-    size_t next = pos + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xc0) == 0x80) ++next;
-    PressChar(text.substr(pos, next - pos));
-    pos = next;
+    size_t length = text::CharLength(text, pos);
+    PressChar(text.substr(pos, length));
+    pos += length;
   }
 }
 
@@ -106,29 +106,11 @@ int PresentCount() { return Display().Presents(); }
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xc0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xe0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  }
-}
-
 std::string RowText(const Screen& screen, int x, int y, int cols) {
   std::string out;
   // A wide character's tail adds nothing: the text reads as typed.
   for (int i = x; i < x + cols && i < screen.cols; ++i)
-    if (!screen.At(i, y).wideTail) AppendUtf8(out, screen.At(i, y).ch);
+    if (!screen.At(i, y).wideTail) out += text::EncodeUtf8(screen.At(i, y).ch);
   return out;
 }
 
@@ -154,7 +136,7 @@ std::pair<int, int> FindOnScreen(std::string_view text) {
     std::u32string row;
     for (int x = 0; x < screen.cols; ++x) row += screen.At(x, y).ch;
     std::u32string want;
-    for (size_t pos = 0; pos < text.size();) want += pm::DecodeChar(text, pos);
+    for (size_t pos = 0; pos < text.size();) want += text::NextChar(text, pos);
     size_t at = row.find(want);
     if (at != std::u32string::npos) return {static_cast<int>(at), y};
   }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "display/utf8.h"
+#include "text/utf8.h"
 
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
@@ -113,7 +113,7 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
       shown = look;
     }
     for (const wchar_t* ch = cell.glyph.text; *ch != L'\0'; ++ch)
-      bytes += EncodeUtf8(static_cast<char32_t>(*ch));
+      bytes += text::EncodeUtf8(static_cast<char32_t>(*ch));
     if (cell.glyph.blankAfter) bytes += ' ';
     atY = cell.y;
     atX = cell.x + cell.glyph.span + (cell.glyph.blankAfter ? 1 : 0);

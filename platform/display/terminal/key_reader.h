@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "display/input_event.h"
-#include "display/utf8.h"
 
 namespace platform::terminal {
 

@@ -10,6 +10,7 @@
 #include "headless_session.h"
 #include "pm/canvas.h"
 #include "test_dialog.h"
+#include "text/columns.h"
 
 namespace {
 
@@ -65,14 +66,14 @@ class WideChars : public ::testing::Test {
 };
 
 TEST_F(WideChars, WidthsAreTheTerminals) {
-  EXPECT_EQ(platform::pm::CharColumns(U'a'), 1);
-  EXPECT_EQ(platform::pm::CharColumns(U'é'), 1);
-  EXPECT_EQ(platform::pm::CharColumns(U'日'), 2);
-  EXPECT_EQ(platform::pm::CharColumns(U'😀'), 2);
+  EXPECT_EQ(platform::text::CharColumns(U'a'), 1);
+  EXPECT_EQ(platform::text::CharColumns(U'é'), 1);
+  EXPECT_EQ(platform::text::CharColumns(U'日'), 2);
+  EXPECT_EQ(platform::text::CharColumns(U'😀'), 2);
   EXPECT_EQ(platform::pm::TextColumns("日本語 x"), 8);
   EXPECT_EQ(platform::pm::TextColumns("~R日", true), 3);
-  EXPECT_EQ(platform::pm::FitColumns("日本語", 5), 6u) << "two characters, never half of one";
-  EXPECT_EQ(platform::pm::FitColumns("日本語", 1), 3u) << "at least one character";
+  EXPECT_EQ(platform::text::FitColumns("日本語", 5), 6u) << "two characters, never half of one";
+  EXPECT_EQ(platform::text::FitColumns("日本語", 1), 3u) << "at least one character";
 }
 
 struct PaintCase {
