@@ -20,11 +20,14 @@ std::optional<std::string> CanonicalQueueName(PCSZ name);
 // each process its own.
 void SetQueueClaimScope(const std::string& scope);
 
+// The identity of the desktop this process shows, as its display gives it
+// (WinInitialize hands it down; the host does not know displays). At most
+// 16 characters are used; "none" until it is set, and for an empty one.
+void SetQueueDesktop(const std::string& desktop);
+
 // The scope names are claimed in now: the one set, else this process's
-// desktop. Each terminal is a desktop of its own, known by its device
-// number ("tty136.3"): the terminal of standard output when standard input
-// and output are both terminals (as the terminal display draws there),
-// else the controlling terminal; "none" for a process without a terminal.
+// desktop (each terminal is a desktop of its own, known by its device
+// number: "tty136.3").
 std::string QueueClaimScope();
 
 // The directory where this user's claims live, made if need be: the first

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <utility>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "os2/windows.h"
 #include "os2/winerrors.h"
 #include "pm/last_error.h"
@@ -23,7 +23,9 @@ namespace {
 
 std::mutex g_mutex;
 std::map<HAB, ERRORID> g_lastErrors;
-std::atomic<HAB> g_nextHab{1};
+// Anchor blocks count up from here (0 is none).
+constexpr HAB kFirstAnchorBlock = 1;
+std::atomic<HAB> g_nextHab{kFirstAnchorBlock};
 bool g_displayOwned = false;  // under g_mutex
 
 }  // namespace

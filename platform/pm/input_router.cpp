@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/clipboard.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "os2/winerrors.h"
 #include "pm/descriptor_watch.h"
 #include "pm/input_router.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 

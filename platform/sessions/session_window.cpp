@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/canvas.h"
 #include "pm/clipboard.h"
 #include "pm/frame_window.h"
@@ -483,7 +483,7 @@ void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   // list's line, inside the frame's border.
   int border = 2 * pm::kFrameBorder;
   cols = std::max(1, display.Columns() - border);
-  rows = std::max(1, display.Rows() - 1 - border);
+  rows = std::max(1, pm::DesktopRows(display.Rows()) - border);
 }
 
 HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,

@@ -23,8 +23,10 @@ namespace {
 // 1 upward, free again once given back.
 class IdPool {
  public:
+  static constexpr ULONG kFirstId = 1;
+
   ULONG Take() {
-    ULONG id = 1;
+    ULONG id = kFirstId;
     for (ULONG used : used_) {
       if (used != id) break;
       ++id;

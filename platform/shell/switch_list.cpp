@@ -27,7 +27,9 @@ struct Entry {
 
 std::mutex g_mutex;
 std::vector<Entry> g_entries;  // oldest first
-HSWITCH g_nextHandle = 0x53000001;
+// Window-list entry handles count up from here, in a range of their own.
+constexpr HSWITCH kFirstSwitchHandle = 0x53000001;
+HSWITCH g_nextHandle = kFirstSwitchHandle;
 HSWITCH g_active = NULLHANDLE;
 
 // The title, NUL-terminated within its field whatever the caller left there.

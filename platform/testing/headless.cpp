@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dialog/message_box.h"
+#include "display/display_registry.h"
 #include "pm/canvas.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"

@@ -71,6 +71,10 @@ int HeadlessDisplay::TypingPauseMillis() const {
   return typingPauseMillis_;
 }
 
+std::string HeadlessDisplay::DesktopIdentity() const {
+  return "headless." + std::to_string(getpid());
+}
+
 void HeadlessDisplay::SetTypingPause(int millis) {
   std::lock_guard lock(mutex_);
   typingPauseMillis_ = millis;

@@ -23,6 +23,8 @@ class HeadlessDisplay : public Display {
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
   int TypingPauseMillis() const override;
+  // Each headless display is a desktop of its own process.
+  std::string DesktopIdentity() const override;
   void Shutdown() override {}
 
   bool RunIdleAction() override;

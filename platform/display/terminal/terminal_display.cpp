@@ -18,8 +18,8 @@
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
 #include "display/terminal/session_glyph.h"
+#include "display/terminal/terminal_identity.h"
 #include "display/terminal/terminal_signals.h"
-#include "display/terminal_factory.h"
 
 namespace platform::terminal {
 
@@ -325,6 +325,8 @@ void TerminalDisplay::SetClipboard(const std::string& text) {
   if (open_ && osc52_) WriteToTerminal(Osc52Bytes(text));
 }
 
+std::string TerminalDisplay::DesktopIdentity() const { return TerminalIdentity(connection_.outFd); }
+
 void TerminalDisplay::Shutdown() {
   if (!open_) return;
   open_ = false;
@@ -341,15 +343,3 @@ void TerminalDisplay::Shutdown() {
 }
 
 }  // namespace platform::terminal
-
-namespace platform {
-
-std::unique_ptr<Display> CreateTerminalDisplay() {
-  std::string error;
-  std::unique_ptr<terminal::TerminalDisplay> display = terminal::TerminalDisplay::Open(error);
-  if (display) return display;
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-  std::exit(EXIT_FAILURE);
-}
-
-}  // namespace platform

@@ -31,6 +31,7 @@ class TerminalDisplay final : public Display {
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
   void SetClipboard(const std::string& text) override;
+  std::string DesktopIdentity() const override;
   void Shutdown() override;
 
  private:
