@@ -1,10 +1,13 @@
 // The button control: push buttons, which post WM_COMMAND to their owner,
 // and (auto) radio buttons and check boxes, which keep a check state.
+#include "controls/button.h"
+
 #include <cctype>
 
-#include "controls/controls.h"
+#include "controls/control_base.h"
 #include "controls/groups.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"

@@ -2,10 +2,13 @@
 // until EM_SETTEXTLIMIT), edited with the usual keys and scrolled sideways
 // so that the caret stays in view. A character typed in a UTF-8 terminal is
 // stored as its bytes and is never cut in two.
+#include "controls/entry_field.h"
+
 #include <string>
 
-#include "controls/controls.h"
+#include "controls/control_base.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/text.h"

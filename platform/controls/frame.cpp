@@ -1,6 +1,8 @@
 // The frame control: a border with the title in its top line. Dialogs and
 // message boxes are frames.
-#include "controls/controls.h"
+#include "controls/frame.h"
+
+#include "controls/control_base.h"
 #include "pm/canvas.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"

@@ -1,10 +1,15 @@
 // Loading a dialog from its template: the frame, then each item as a child
 // window in template order, then WM_INITDLG; WinLoadDlg.
+#include "dialog/load_dialog.h"
+
 #include <algorithm>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/dialog_items.h"
+#include "dialog/dialog_keys.h"
+#include "dialog/modal_loop.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
 #include "pm/window_manager.h"
 #include "trace/call_trace.h"
 

@@ -3,6 +3,8 @@
 // if it is one (not a link), belongs to the user and gives no access to
 // anyone else, so that no other user can make, hold or remove a claim of
 // ours; a directory another user made in our place is passed over.
+#include "host/queues_name_place.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +14,6 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#include "host/queues_name.h"
 
 namespace platform::host {
 namespace {

@@ -9,6 +9,7 @@
 #include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/paste_rule.h"
+#include "pm/placement.h"
 #include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"

@@ -11,6 +11,7 @@
 
 #include "display/display_registry.h"
 #include "os2/winerrors.h"
+#include "pm/compositor.h"
 #include "pm/descriptor_watch.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
@@ -24,15 +25,6 @@
 
 namespace platform::pm {
 namespace {
-
-QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  QMSG q{};
-  q.hwnd = hwnd;
-  q.msg = msg;
-  q.mp1 = mp1;
-  q.mp2 = mp2;
-  return q;
-}
 
 // Blocks until the queue, the display or a watched descriptor has
 // something, or `limitMillis` passes (false). The handlers of the watched
@@ -73,11 +65,6 @@ bool PostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return queue->Post(MakeMsg(hwnd, msg, mp1, mp2));
 }
 
-bool PostSystemMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto queue = QueueOfWindow(hwnd);
-  return queue && queue->PostSystem(MakeMsg(hwnd, msg, mp1, mp2));
-}
-
 bool GetMessage(QMSG& out) {
   auto queue = CurrentThread().queue;
   if (!queue) return false;
@@ -109,13 +96,6 @@ bool MessagesOrInputWaiting() {
   int displayFd = CurrentDisplay().WaitFd();
   if (displayFd >= 0) fds[count++] = {displayFd, POLLIN, 0};
   return count > 0 && poll(fds, count, 0) > 0;
-}
-
-bool PostSystemCall(HWND hwnd, std::function<void()> call) {
-  auto held = std::make_unique<std::function<void()>>(std::move(call));
-  if (!PostSystemMsg(hwnd, kSystemCallMessage, held.get(), nullptr)) return false;
-  held.release();  // the message owns it now
-  return true;
 }
 
 bool RequestActivation(HWND hwnd) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/display_registry.h"
+#include "pm/compositor.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"

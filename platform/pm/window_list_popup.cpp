@@ -13,6 +13,7 @@
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "display/display_registry.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 

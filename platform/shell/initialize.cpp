@@ -6,10 +6,10 @@
 // claims queue names under it; then the thread gets its anchor block.
 #include <mutex>
 
-#include "controls/controls.h"
+#include "controls/control_classes.h"
 #include "display/display_registry.h"
 #include "display/terminal/terminal_driver.h"
-#include "host/queues_name.h"
+#include "host/queues_name_place.h"
 #include "os2/windows.h"
 #include "pm/anchor_block.h"
 #include "pm/window_list_popup.h"

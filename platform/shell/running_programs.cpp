@@ -13,7 +13,7 @@
 
 #include "host/termination_queue.h"
 #include "pm/system_post.h"
-#include "shell/switch_entries.h"
+#include "shell/switch_list.h"
 #include "text/utf8.h"
 
 namespace platform::shell {

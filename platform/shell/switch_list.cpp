@@ -1,6 +1,8 @@
 // The window list (switch list): entries added and removed from any thread,
 // the active entry; every change is handed to the line at the bottom of the
 // screen that shows them.
+#include "shell/switch_list.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -13,7 +15,6 @@
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
 #include "shell/running_programs.h"
-#include "shell/switch_entries.h"
 #include "shell/user_notice_boxes.h"
 #include "trace/call_trace.h"
 

@@ -6,6 +6,7 @@
 #include "dialog/message_box.h"
 #include "display/display_registry.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"

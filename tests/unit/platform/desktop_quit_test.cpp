@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/modal_loop.h"
 #include "headless_session.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"

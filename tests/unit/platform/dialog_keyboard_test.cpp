@@ -5,6 +5,7 @@
 
 #include "headless_session.h"
 #include "pm/window.h"
+#include "pm/compositor.h"
 #include "pm/window_manager.h"
 
 namespace {

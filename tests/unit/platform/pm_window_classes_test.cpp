@@ -12,6 +12,7 @@
 #include "pm/frame_window.h"
 #include "pm/window.h"
 #include "pm/window_classes.h"
+#include "pm/placement.h"
 #include "pm/window_manager.h"
 #include "testing/headless.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/modal_loop.h"
 #include "display/display.h"
 #include "display/terminal/key_reader.h"
 #include "headless_session.h"
@@ -22,6 +22,7 @@
 #include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
+#include "pm/placement.h"
 #include "pm/window_manager.h"
 #include "sessions/session_window.h"
 #include "sessions/text_session.h"

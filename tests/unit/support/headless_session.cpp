@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "pm/window.h"
+#include "pm/compositor.h"
 #include "pm/window_manager.h"
 
 namespace headless {

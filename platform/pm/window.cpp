@@ -1,4 +1,6 @@
 // The window table: handles, creation and destruction of windows.
+#include "pm/window.h"
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
