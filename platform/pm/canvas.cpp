@@ -8,6 +8,25 @@
 #include "text/utf8.h"
 
 namespace platform::pm {
+namespace {
+
+// Calls `shown(ch, mark)` for each character of `text` as it is shown:
+// with `mnemonics`, a "~" is not shown but marks the character after it.
+template <typename Shown>
+void ForEachShownChar(std::string_view text, bool mnemonics, Shown shown) {
+  bool mark = false;
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t ch = text::NextChar(text, pos);
+    if (mnemonics && ch == U'~' && !mark) {
+      mark = true;
+      continue;
+    }
+    shown(ch, mark);
+    mark = false;
+  }
+}
+
+}  // namespace
 
 bool Canvas::Visible(int x, int y) const {
   if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return false;
@@ -99,16 +118,8 @@ void Canvas::Box(int x, int y, int cx, int cy, Role role) {
 
 int Canvas::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
   int col = x;
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = text::NextChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    col += Put(col, y, ch, role, mark);
-    mark = false;
-  }
+  ForEachShownChar(text, mnemonics,
+                   [&](char32_t ch, bool mark) { col += Put(col, y, ch, role, mark); });
   return col - x;
 }
 
@@ -123,16 +134,7 @@ void Canvas::SetCaret(int x, int y, CaretShape shape) {
 
 int TextColumns(std::string_view text, bool mnemonics) {
   int cols = 0;
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = text::NextChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    mark = false;
-    cols += text::CharColumns(ch);
-  }
+  ForEachShownChar(text, mnemonics, [&](char32_t ch, bool) { cols += text::CharColumns(ch); });
   return cols;
 }
 

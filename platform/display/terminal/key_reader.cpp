@@ -12,17 +12,18 @@
 #include <charconv>
 
 #include "display/terminal/escape_sequences.h"
+#include "text/control_codes.h"
 #include "text/utf8.h"
 
 namespace platform::terminal {
 
 namespace {
 
-constexpr unsigned char kEscape = 0x1b;
-constexpr unsigned char kBell = 0x07;
-constexpr unsigned char kCancel = 0x18;
-constexpr unsigned char kSubstitute = 0x1a;
-constexpr unsigned char kDelete = 0x7f;
+using text::kBell;
+using text::kCancel;
+using text::kDelete;
+using text::kEscape;
+using text::kSubstitute;
 // A control sequence longer than this is not one; it is dropped.
 constexpr size_t kLongestSequence = 32;
 // A terminal string longer than this is given up on, so that a lost
