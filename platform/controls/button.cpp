@@ -31,7 +31,7 @@ bool IsCheckBox(const pm::Window& w) {
 
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   bool focused = pm::Focus() == w.hwnd;
-  Role role = focused ? Role::ButtonFocused : Role::Button;
+  display::Role role = focused ? display::Role::ButtonFocused : display::Role::Button;
   if (IsRadio(w) || IsCheckBox(w)) {
     bool on = StateOf(w)->check != 0;
     const char* mark = IsRadio(w) ? (on ? "(•) " : "( ) ") : (on ? "[x] " : "[ ] ");

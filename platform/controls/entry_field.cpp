@@ -51,7 +51,7 @@ void ScrollToCaret(pm::Window& w) {
 
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   bool focused = pm::Focus() == w.hwnd;
-  Role role = focused ? Role::FieldFocused : Role::Field;
+  display::Role role = focused ? display::Role::FieldFocused : display::Role::Field;
   FieldState& s = StateOf(w);
   canvas.Fill(role);
   canvas.Text(0, 0, std::string_view(w.text).substr(s.scroll), role);

@@ -18,21 +18,21 @@ namespace {
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   ULONG kind = w.style & 0x000f;
   if (kind == SS_GROUPBOX) {
-    canvas.Box(0, 0, canvas.Width(), canvas.Height(), Role::Border);
-    if (!w.text.empty()) canvas.Text(1, 0, " " + w.text + " ", Role::Window, true);
+    canvas.Box(0, 0, canvas.Width(), canvas.Height(), display::Role::Border);
+    if (!w.text.empty()) canvas.Text(1, 0, " " + w.text + " ", display::Role::Window, true);
     return;
   }
   if (kind == kSsIcon) {
-    canvas.Text(0, 0, w.text, Role::Icon);
+    canvas.Text(0, 0, w.text, display::Role::Icon);
     return;
   }
   if ((w.style & DT_WORDBREAK) == 0) {
-    canvas.Text(0, 0, w.text, Role::Window, true);
+    canvas.Text(0, 0, w.text, display::Role::Window, true);
     return;
   }
   int row = 0;
   for (const auto& line : WrapText(w.text, canvas.Width()))
-    canvas.Text(0, row++, line, Role::Window);
+    canvas.Text(0, row++, line, display::Role::Window);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ int Units(int value, int per) {
 // The dialog's frame: its client area in cells inside the border, where
 // its template puts it on the desktop. The dialog manager's record goes
 // with it.
-HWND CreateFrame(const DialogItemTemplate& item, HWND owner, PFNWP proc) {
+HWND CreateFrame(const resources::DialogItemTemplate& item, HWND owner, PFNWP proc) {
   pm::FrameWindowArgs args;
   args.title = item.text != nullptr ? item.text : "";
   args.owner = owner;
@@ -42,7 +42,7 @@ HWND CreateFrame(const DialogItemTemplate& item, HWND owner, PFNWP proc) {
   return hwnd;
 }
 
-void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
+void CreateItem(HWND frame, const resources::DialogItemTemplate& item, SHORT dialogCy) {
   pm::CreateWindowArgs args;
   args.classAtom = item.classAtom;
   args.parent = frame;
@@ -66,9 +66,10 @@ pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy) {
 }
 
 // A dialog is a top-level window whatever its parent.
-HWND LoadDialog(const DialogTemplate& tmpl, HWND /*parent*/, HWND owner, PFNWP proc, PVOID params) {
+HWND LoadDialog(const resources::DialogTemplate& tmpl, HWND /*parent*/, HWND owner, PFNWP proc,
+                PVOID params) {
   if (tmpl.itemCount == 0 || tmpl.items == nullptr) return NULLHANDLE;
-  const DialogItemTemplate& frameItem = tmpl.items[0];
+  const resources::DialogItemTemplate& frameItem = tmpl.items[0];
   HWND frame = CreateFrame(frameItem, owner, proc);
   if (frame == NULLHANDLE) return NULLHANDLE;
   for (size_t i = 1; i < tmpl.itemCount; ++i) CreateItem(frame, tmpl.items[i], frameItem.cy);
@@ -96,7 +97,8 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
                          ULONG idDlg, PVOID pCreateParams) {
   PLATFORM_LOG_CALL("WinLoadDlg", hwndParent, hwndOwner, reinterpret_cast<void*>(pfnDlgProc), hmod,
                     idDlg, pCreateParams);
-  const platform::DialogTemplate* tmpl = platform::FindDialogTemplate(hmod, idDlg);
+  const platform::resources::DialogTemplate* tmpl =
+      platform::resources::FindDialogTemplate(hmod, idDlg);
   if (tmpl == nullptr) return NULLHANDLE;
   return platform::dialog::LoadDialog(*tmpl, hwndParent, hwndOwner, pfnDlgProc, pCreateParams);
 }

@@ -8,7 +8,8 @@
 namespace platform::dialog {
 
 // Creates the dialog of `tmpl` with its items and sends it WM_INITDLG.
-HWND LoadDialog(const DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc, PVOID params);
+HWND LoadDialog(const resources::DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc,
+                PVOID params);
 
 // Dialog units to cells: 4 horizontal units a column, 8 vertical units a
 // row; `dialogCy` is the height of the dialog, whose top row is row 0.

@@ -12,7 +12,7 @@
 #include "display/input_event.h"
 #include "display/screen.h"
 
-namespace platform {
+namespace platform::display {
 
 class Display {
  public:
@@ -62,4 +62,4 @@ class Display {
   virtual void Shutdown() = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::display

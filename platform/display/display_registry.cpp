@@ -5,7 +5,7 @@
 
 #include "display/no_display.h"
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 std::mutex g_mutex;
@@ -52,4 +52,4 @@ std::string DesktopIdentity() {
   return NoDisplay::kIdentity;
 }
 
-}  // namespace platform
+}  // namespace platform::display

@@ -9,7 +9,7 @@
 
 #include "display/display.h"
 
-namespace platform {
+namespace platform::display {
 
 // A kind of display: how to open one, and the identity of the desktop it
 // would show, known without opening it.
@@ -33,4 +33,4 @@ void ReleaseDisplay();
 // else the one the driver would open; "none" without either.
 std::string DesktopIdentity();
 
-}  // namespace platform
+}  // namespace platform::display

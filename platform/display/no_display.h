@@ -5,7 +5,7 @@
 
 #include "display/display.h"
 
-namespace platform {
+namespace platform::display {
 
 class NoDisplay final : public Display {
  public:
@@ -21,4 +21,4 @@ class NoDisplay final : public Display {
   void Shutdown() override {}
 };
 
-}  // namespace platform
+}  // namespace platform::display

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace platform::display {
 
 enum class Role : uint8_t {
   Desktop,
@@ -90,4 +90,4 @@ struct Screen {
   const Cell& At(int x, int y) const { return cells[static_cast<size_t>(y) * cols + x]; }
 };
 
-}  // namespace platform
+}  // namespace platform::display

@@ -58,6 +58,6 @@ BOOL APIENTRY WinTerminate(HAB hab) {
   auto& thread = platform::pm::CurrentThread();
   if (hab == NULLHANDLE || hab != thread.hab) return FALSE;
   if (thread.hmq != NULLHANDLE) WinDestroyMsgQueue(thread.hmq);
-  if (platform::pm::EndAnchorBlock(hab)) platform::ReleaseDisplay();
+  if (platform::pm::EndAnchorBlock(hab)) platform::display::ReleaseDisplay();
   return TRUE;
 }

@@ -14,7 +14,8 @@ class Canvas {
  public:
   // `area` is the window's rectangle in screen cells; nothing is drawn
   // outside `clip` (the parent's client area) either.
-  Canvas(Screen& screen, Rect area, Rect clip) : screen_(screen), area_(area), clip_(clip) {}
+  Canvas(display::Screen& screen, Rect area, Rect clip)
+      : screen_(screen), area_(area), clip_(clip) {}
 
   int Width() const { return area_.cx; }
   int Height() const { return area_.cy; }
@@ -22,28 +23,28 @@ class Canvas {
   // Puts one character; one that takes two columns fills two cells, or, if
   // only one of them can be drawn, a blank (never half a character).
   // Returns the columns the character takes.
-  int Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
+  int Put(int x, int y, char32_t ch, display::Role role, bool mnemonic = false);
   // A cell of a text session, in the colours its program chose; `wide`:
   // the character takes this cell and the next (as Put, never half shown).
-  void PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide = false);
+  void PutInk(int x, int y, char32_t ch, const display::Ink& ink, bool wide = false);
   // The same with the character's combining marks (kCellCombining of them,
   // 0 where none), drawn with it in its cell.
-  void PutInk(int x, int y, char32_t ch, const char32_t (&combining)[kCellCombining],
-              const Ink& ink, bool wide = false);
-  void Fill(Role role);
-  void FillRow(int y, Role role);
+  void PutInk(int x, int y, char32_t ch, const char32_t (&combining)[display::kCellCombining],
+              const display::Ink& ink, bool wide = false);
+  void Fill(display::Role role);
+  void FillRow(int y, display::Role role);
   // Draws a box of lines around the rectangle (x, y, cx, cy).
-  void Box(int x, int y, int cx, int cy, Role role);
+  void Box(int x, int y, int cx, int cy, display::Role role);
   // Writes text (UTF-8; bytes that are not UTF-8 stand for themselves) and
   // returns the columns used. With `mnemonics`, "~" marks the next letter.
-  int Text(int x, int y, std::string_view text, Role role, bool mnemonics = false);
-  void SetCaret(int x, int y, CaretShape shape = CaretShape::Default);
+  int Text(int x, int y, std::string_view text, display::Role role, bool mnemonics = false);
+  void SetCaret(int x, int y, display::CaretShape shape = display::CaretShape::Default);
 
  private:
   bool Visible(int x, int y) const;
-  void Set(int sx, int sy, const Cell& cell);
+  void Set(int sx, int sy, const display::Cell& cell);
 
-  Screen& screen_;
+  display::Screen& screen_;
   Rect area_;
   Rect clip_;
 };

@@ -102,7 +102,7 @@ std::vector<Window*> PlaceAll(int cols, int rows) {
   return stack;
 }
 
-void PaintTree(Screen& screen, Window& w, Rect clip) {
+void PaintTree(display::Screen& screen, Window& w, Rect clip) {
   if ((w.style & WS_VISIBLE) == 0) return;
   int x, y;
   ScreenOrigin(w.hwnd, x, y);
@@ -166,7 +166,7 @@ bool SomeWindowDoesNotFit(int cols, int rows, int& needCols, int& needRows) {
 
 // The notice in place of the windows that do not fit, on the desktop's
 // first lines: what they need, and how to reach everything else.
-void PaintNotice(Screen& screen, int needCols, int needRows) {
+void PaintNotice(display::Screen& screen, int needCols, int needRows) {
   int desktopRows = std::max(1, DesktopRows(screen.rows));
   Canvas canvas(screen, Rect{0, 0, screen.cols, desktopRows}, Rect{0, 0, screen.cols, desktopRows});
   const std::string lines[] = {"Terminal too small: " + std::to_string(needCols) + " x " +
@@ -175,8 +175,8 @@ void PaintNotice(Screen& screen, int needCols, int needRows) {
   int row = 0;
   for (const std::string& line : lines) {
     if (row >= desktopRows) break;
-    canvas.FillRow(row, Role::Notice);
-    canvas.Text(0, row, line, Role::Notice);
+    canvas.FillRow(row, display::Role::Notice);
+    canvas.Text(0, row, line, display::Role::Notice);
     ++row;
   }
 }
@@ -212,21 +212,22 @@ std::vector<LineEntry> LayOutLine(const std::vector<WindowListItem>& entries, in
   return laid;
 }
 
-void PaintWindowList(Screen& screen) {
+void PaintWindowList(display::Screen& screen) {
   int row = WindowListRow(screen.rows);
   Rect line{0, row, screen.cols, 1};
   Canvas canvas(screen, line, line);
-  canvas.FillRow(0, Role::WindowList);
+  canvas.FillRow(0, display::Role::WindowList);
   std::vector<WindowListItem> entries = WindowListShown();
   int active = ActiveEntryIndex(entries);
   size_t more = 0;
   std::vector<LineEntry> laid = LayOutLine(entries, screen.cols, more);
   int x = 0;
   for (const LineEntry& e : laid) {
-    Role role = static_cast<int>(e.index) == active ? Role::WindowListActive : Role::WindowList;
+    display::Role role = static_cast<int>(e.index) == active ? display::Role::WindowListActive
+                                                             : display::Role::WindowList;
     x = e.x + canvas.Text(e.x, 0, e.label, role) + 1;
   }
-  if (more > 0) canvas.Text(x, 0, MoreMark(more), Role::WindowList);
+  if (more > 0) canvas.Text(x, 0, MoreMark(more), display::Role::WindowList);
 }
 
 }  // namespace
@@ -255,8 +256,8 @@ void ComposeNow() {
     std::lock_guard lock(g_uiMutex);
     g_uiQueue = CurrentThread().queue;
   }
-  Display& display = CurrentDisplay();
-  Screen screen;
+  display::Display& display = display::CurrentDisplay();
+  display::Screen screen;
   screen.Resize(std::max(0, display.Columns()), std::max(0, display.Rows()));
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
   int desktopRows = DesktopRows(screen.rows);
@@ -283,7 +284,7 @@ void ComposeNow() {
 }
 
 void LayOut() {
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   int cols = display.Columns(), rows = display.Rows();
   if (cols <= 0 || rows <= 0) return;
   PlaceAll(cols, rows);
@@ -295,7 +296,7 @@ HWND FullScreenInFront(HWND except) {
 }
 
 HSWITCH WindowListEntryAt(int x, int y) {
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   if (y != WindowListRow(display.Rows()) || FrontFullScreen() != nullptr) return NULLHANDLE;
   std::vector<WindowListItem> entries = WindowListShown();
   size_t more = 0;
@@ -307,7 +308,7 @@ HSWITCH WindowListEntryAt(int x, int y) {
 bool WindowHidden(HWND hwnd) {
   Window* w = FindWindow(TopLevelOf(hwnd));
   if (w == nullptr) return false;
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   return !FitsOnScreen(*w, display.Columns(), display.Rows());
 }
 

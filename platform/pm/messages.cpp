@@ -31,7 +31,7 @@ namespace {
 // descriptors that are ready run before it returns.
 bool WaitForWork(int queueFd, int limitMillis) {
   std::vector<pollfd> fds{{queueFd, POLLIN, 0}};
-  int displayFd = CurrentDisplay().WaitFd();
+  int displayFd = display::CurrentDisplay().WaitFd();
   if (displayFd >= 0) fds.push_back({displayFd, POLLIN, 0});
   AppendWatchedDescriptors(fds);
   for (;;) {
@@ -75,14 +75,14 @@ bool GetMessage(QMSG& out) {
     ActivateDueWindows();
     ComposeIfDirty();
     // An action may install another display: ask afresh each time.
-    if (CurrentDisplay().RunIdleAction()) continue;
-    int limit = CurrentDisplay().IdleLimitMillis();
+    if (display::CurrentDisplay().RunIdleAction()) continue;
+    int limit = display::CurrentDisplay().IdleLimitMillis();
     // A window waiting for the typing to pause wakes the loop at its turn.
     int turn = MillisUntilNextActivation();
     bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
     if (forTurn) limit = turn;
     if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
-    CurrentDisplay().IdleLimitReached();
+    display::CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
   }
@@ -93,7 +93,7 @@ bool MessagesOrInputWaiting() {
   pollfd fds[2];
   nfds_t count = 0;
   if (queue) fds[count++] = {queue->WakeFd(), POLLIN, 0};
-  int displayFd = CurrentDisplay().WaitFd();
+  int displayFd = display::CurrentDisplay().WaitFd();
   if (displayFd >= 0) fds[count++] = {displayFd, POLLIN, 0};
   return count > 0 && poll(fds, count, 0) > 0;
 }

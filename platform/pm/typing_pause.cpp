@@ -34,7 +34,7 @@ TypingState& State() {
 }
 
 Clock::duration Pause() {
-  return std::chrono::milliseconds(std::max(0, CurrentDisplay().TypingPauseMillis()));
+  return std::chrono::milliseconds(std::max(0, display::CurrentDisplay().TypingPauseMillis()));
 }
 
 bool Typing() {

@@ -175,7 +175,7 @@ bool SetFocus(HWND hwnd) {
 
 void Alarm() {
   ++g_alarms;
-  CurrentDisplay().Bell();
+  display::CurrentDisplay().Bell();
 }
 
 int AlarmCount() { return g_alarms.load(); }

@@ -86,9 +86,9 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
       label.empty() ? canvas.Width() : std::max(0, canvas.Width() - static_cast<int>(label.size()));
   for (int y = 0; y < canvas.Height(); ++y) {
     int end = y == 0 ? labelX : canvas.Width();
-    Cell next = terminal.CellAt(0, y, back);
+    display::Cell next = terminal.CellAt(0, y, back);
     for (int x = 0; x < end; ++x) {
-      Cell cell = next;
+      display::Cell cell = next;
       next = terminal.CellAt(x + 1, y, back);
       if (cell.wideTail) continue;  // put with the character it belongs to
       bool wide = next.wideTail;
@@ -98,12 +98,12 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
         std::fill(std::begin(cell.combining), std::end(cell.combining), U'\0');
         wide = false;
       }
-      if (view->Selected(x, y)) cell.ink.attributes ^= kInkReverse;
+      if (view->Selected(x, y)) cell.ink.attributes ^= display::kInkReverse;
       canvas.PutInk(x, y, cell.ch, cell.combining, cell.ink, wide);
     }
   }
-  Ink labelInk;
-  labelInk.attributes = kInkReverse;
+  display::Ink labelInk;
+  labelInk.attributes = display::kInkReverse;
   for (size_t i = 0; i < label.size(); ++i)
     canvas.PutInk(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), labelInk);
   if (pm::Focus() != client) return;
@@ -163,7 +163,7 @@ SessionKey SessionKeyOf(USHORT vk, int& number) {
 // Shift+Insert), and the real terminal's clipboard gets it where it can.
 void Copy(std::string text) {
   if (text.empty()) return;
-  CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
+  display::CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
 }
 
 // Mark mode's key for a WM_CHAR, if it is one.
@@ -412,7 +412,7 @@ void SessionShown(HWND frame, const std::string& startTitle) {
   if (title != f->text) pm::SetWindowText(frame, title);
   if (session->TakeBells() == 0) return;
   if (pm::TopLevelOf(pm::ActiveWindow()) == frame)
-    CurrentDisplay().Bell();
+    display::CurrentDisplay().Bell();
   else
     pm::MarkAttention(frame, true);
 }
@@ -475,7 +475,7 @@ bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
 void RegisterSessionClass() { pm::RegisterSystemClass(kClientClass, ClientProc, 0); }
 
 void NewSessionSize(bool fullScreen, int& cols, int& rows) {
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   if (fullScreen) {
     cols = std::max(1, display.Columns());
     rows = std::max(1, display.Rows());

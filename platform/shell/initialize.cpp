@@ -22,12 +22,12 @@ namespace {
 void BringUpLayers() {
   static std::once_flag once;
   std::call_once(once, [] {
-    SetDisplayDriver(terminal::TerminalDriver());
+    display::SetDisplayDriver(display::terminal::TerminalDriver());
     controls::RegisterControlClasses();
     pm::RegisterWindowListClass();
     sessions::RegisterSessionClass();
   });
-  host::SetQueueDesktop(DesktopIdentity());
+  host::SetQueueDesktop(display::DesktopIdentity());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ HeadlessDisplay& Display() {
 void InstallHeadlessDisplay(int cols, int rows, int idleLimitMillis) {
   auto display = std::make_unique<HeadlessDisplay>(cols, rows);
   display->SetIdleLimit(idleLimitMillis);
-  InstallDisplay(std::move(display));
+  display::InstallDisplay(std::move(display));
 }
 
 bool IdleLimitReached() {
@@ -38,18 +38,18 @@ bool IdleLimitReached() {
   return d != nullptr && d->IdleLimitWasReached();
 }
 
-void PressKey(Key key, bool alt, bool shift) {
-  InputEvent ev;
+void PressKey(display::Key key, bool alt, bool shift) {
+  display::InputEvent ev;
   ev.key = key;
   ev.alt = alt;
   ev.shift = shift;
-  if (key == Key::Char) ev.text = " ";
+  if (key == display::Key::Char) ev.text = " ";
   Display().Inject(ev);
 }
 
 void PressChar(std::string_view ch, bool alt) {
-  InputEvent ev;
-  ev.key = Key::Char;
+  display::InputEvent ev;
+  ev.key = display::Key::Char;
   ev.text = std::string(ch);
   ev.alt = alt;
   Display().Inject(ev);
@@ -64,16 +64,17 @@ void TypeText(std::string_view text) {
 }
 
 void Click(int x, int y) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::MouseClick;
+  display::InputEvent ev;
+  ev.kind = display::InputEvent::Kind::MouseClick;
   ev.x = x;
   ev.y = y;
   Display().Inject(ev);
 }
 
 void MouseButton(int x, int y, int button, bool pressed) {
-  InputEvent ev;
-  ev.kind = pressed ? InputEvent::Kind::MouseClick : InputEvent::Kind::MouseRelease;
+  display::InputEvent ev;
+  ev.kind =
+      pressed ? display::InputEvent::Kind::MouseClick : display::InputEvent::Kind::MouseRelease;
   ev.x = x;
   ev.y = y;
   ev.button = button;
@@ -81,8 +82,8 @@ void MouseButton(int x, int y, int button, bool pressed) {
 }
 
 void TurnWheel(int x, int y, int notch) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::MouseWheel;
+  display::InputEvent ev;
+  ev.kind = display::InputEvent::Kind::MouseWheel;
   ev.x = x;
   ev.y = y;
   ev.wheel = notch;
@@ -97,18 +98,18 @@ size_t PendingScriptActions() { return Display().PendingActions(); }
 
 int PumpMessages() { return pm::PumpMessages(); }
 
-Screen CurrentScreen() {
+display::Screen CurrentScreen() {
   Display();
   pm::ComposeNow();
   return Display().LastScreen();
 }
 
-Screen LastPresentedScreen() { return Display().LastScreen(); }
+display::Screen LastPresentedScreen() { return Display().LastScreen(); }
 int PresentCount() { return Display().Presents(); }
 
 namespace {
 
-std::string RowText(const Screen& screen, int x, int y, int cols) {
+std::string RowText(const display::Screen& screen, int x, int y, int cols) {
   std::string out;
   // A wide character's tail adds nothing: the text reads as typed.
   for (int i = x; i < x + cols && i < screen.cols; ++i)
@@ -119,20 +120,20 @@ std::string RowText(const Screen& screen, int x, int y, int cols) {
 }  // namespace
 
 std::vector<std::string> ScreenLines() {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   std::vector<std::string> lines;
   for (int y = 0; y < screen.rows; ++y) lines.push_back(RowText(screen, 0, y, screen.cols));
   return lines;
 }
 
 std::string ScreenText(int x, int y, int cols) {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   if (y < 0 || y >= screen.rows) return {};
   return RowText(screen, x, y, cols);
 }
 
 std::pair<int, int> FindOnScreen(std::string_view text) {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   for (int y = 0; y < screen.rows; ++y) {
     // Search in cells, so that the column counts characters, not bytes.
     std::u32string row;

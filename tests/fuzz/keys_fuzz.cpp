@@ -27,10 +27,10 @@
 
 namespace {
 
-using platform::InputEvent;
-using platform::Key;
-using platform::kPastePiece;
-using platform::terminal::KeyDecoder;
+using platform::display::InputEvent;
+using platform::display::Key;
+using platform::display::kPastePiece;
+using platform::display::terminal::KeyDecoder;
 using platform::text::DecodeUtf8;
 using platform::text::IsPrintable;
 

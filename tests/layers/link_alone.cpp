@@ -4,10 +4,10 @@
 // carries, are the one thing it supplies.
 #include "resources/dialog_template.h"
 
-namespace platform {
+namespace platform::resources {
 
 const ResourceTable kProgramResources{nullptr, 0};
 
-}  // namespace platform
+}  // namespace platform::resources
 
 int main() { return 0; }

@@ -10,7 +10,7 @@
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
   return bytes;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -6,7 +6,7 @@
 
 #include "display/screen.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 struct CellStyle {
   attr_t attributes = A_NORMAL;
@@ -29,4 +29,4 @@ class CellStyles {
   CellStyle styles_[kRoles];
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

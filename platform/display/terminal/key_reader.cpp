@@ -15,7 +15,7 @@
 #include "text/control_codes.h"
 #include "text/utf8.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -579,4 +579,4 @@ size_t KeyDecoder::SkipTerminalString(std::string_view bytes, size_t at, bool bu
   return i - at;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -23,7 +23,7 @@
 
 #include "display/input_event.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class KeyDecoder {
  public:
@@ -79,4 +79,4 @@ class KeyDecoder {
   size_t piece_ = kNoPiece;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -6,7 +6,7 @@
 
 #include "text/columns.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -65,4 +65,4 @@ wchar_t CellGlyph(char32_t ch, bool utf8) {
   return static_cast<wchar_t>(ch);
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

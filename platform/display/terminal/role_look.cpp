@@ -5,7 +5,7 @@
 // are made with reverse video, bold and underline.
 #include "display/terminal/role_look.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -73,4 +73,4 @@ RoleLook LookOf(Role role, bool colour) { return colour ? ColourLook(role) : Pla
 
 bool NoColorRequested(const char* value) { return value != nullptr && value[0] != '\0'; }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

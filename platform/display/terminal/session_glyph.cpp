@@ -5,7 +5,7 @@
 #include "display/terminal/line_drawing.h"
 #include "text/columns.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roomForTwo) {
   SessionGlyph glyph;
@@ -24,4 +24,4 @@ SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roo
   return glyph;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -21,7 +21,7 @@
 #include "display/terminal/terminal_identity.h"
 #include "display/terminal/terminal_signals.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -342,4 +342,4 @@ void TerminalDisplay::Shutdown() {
   keys_.reset();
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

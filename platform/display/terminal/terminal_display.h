@@ -16,7 +16,7 @@
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/terminal_open.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class TerminalDisplay final : public Display {
  public:
@@ -74,4 +74,4 @@ class TerminalDisplay final : public Display {
   bool osc52_ = false;  // the terminal takes text for its clipboard (OSC 52)
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -8,7 +8,7 @@
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_identity.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 std::unique_ptr<Display> OpenTerminalDisplay() {
@@ -25,4 +25,4 @@ DisplayDriver TerminalDriver() {
   return DisplayDriver{OpenTerminalDisplay, ChosenTerminalIdentity};
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -4,10 +4,10 @@
 
 #include "display/display_registry.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // Opens the terminal display (a process that cannot have one says why and
 // ends with exit code 1), and names the terminal it would draw on.
 DisplayDriver TerminalDriver();
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

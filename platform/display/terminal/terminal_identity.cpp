@@ -6,7 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr const char* kNoTerminal = "none";
@@ -30,4 +30,4 @@ std::string ChosenTerminalIdentity() {
   return identity;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // The terminal display draws on standard input and output when both are
 // terminals; else it opens the controlling terminal.
@@ -22,4 +22,4 @@ std::string TerminalIdentity(int fd);
 // a terminal.
 std::string ChosenTerminalIdentity();
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -23,7 +23,7 @@
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -273,4 +273,4 @@ void ResumeTerminal(TerminalConnection& connection) {
   if (connection.mouse) mousemask(kMouseEvents, nullptr);
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

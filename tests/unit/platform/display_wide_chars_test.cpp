@@ -16,9 +16,9 @@ namespace {
 
 using headless::CellRect;
 using headless::ScreenRectOf;
-using platform::Cell;
-using platform::Role;
-using platform::Screen;
+using platform::display::Cell;
+using platform::display::Role;
+using platform::display::Screen;
 using platform::pm::Canvas;
 using platform::pm::Rect;
 namespace ht = platform::testing;
@@ -109,7 +109,7 @@ TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
 // A text session's wide characters, in the program's colours: the same
 // rule, so that a window over a session never leaves half of one.
 TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
-  platform::Ink ink;
+  platform::display::Ink ink;
   ink.fg = 2;
   struct InkCase {
     const char* name;
@@ -171,11 +171,11 @@ TEST_F(WideChars, EntryFieldScrollsAndClicksByColumns) {
   EXPECT_NE(screen.At(rect.x + rect.cx - 1, rect.y).ch, U'語')
       << "a wide character cut in half at the field's edge";
   // A click on either half of the third character puts the caret before it.
-  ht::PressKey(platform::Key::Home);
+  ht::PressKey(platform::display::Key::Home);
   ht::PumpMessages();
   for (int half : {4, 5}) {
     ht::Click(rect.x + half, rect.y);
-    ht::PressKey(platform::Key::Delete);
+    ht::PressKey(platform::display::Key::Delete);
     ht::PumpMessages();
     CHAR text[600];
     WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof text, text);

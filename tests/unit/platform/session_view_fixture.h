@@ -109,7 +109,7 @@ class SessionView : public testing::Test {
     headless::CellRect rect = headless::ScreenRectOf(frame_);
     return platform::testing::ScreenText(rect.x + 1, rect.y + 1 + y, kCols);
   }
-  platform::Cell ClientCell(int x, int y) {
+  platform::display::Cell ClientCell(int x, int y) {
     headless::CellRect rect = headless::ScreenRectOf(frame_);
     return platform::testing::CurrentScreen().At(rect.x + 1 + x, rect.y + 1 + y);
   }
@@ -127,16 +127,18 @@ class SessionView : public testing::Test {
     return all;
   }
 
-  static void Key(platform::Key key, bool shift = false, bool ctrl = false,
+  static void Key(platform::display::Key key, bool shift = false, bool ctrl = false,
                   const std::string& text = "") {
-    platform::InputEvent event;
+    platform::display::InputEvent event;
     event.key = key;
     event.text = text;
     event.shift = shift;
     event.ctrl = ctrl;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
-  static void Char(const std::string& text) { Key(platform::Key::Char, false, false, text); }
+  static void Char(const std::string& text) {
+    Key(platform::display::Key::Char, false, false, text);
+  }
   // A press of the first button at the client's cell (x, y) and its
   // release at (x1, y1).
   void Drag(int x, int y, int x1, int y1, bool shift = false) {
@@ -146,14 +148,14 @@ class SessionView : public testing::Test {
     Mouse(ex, ey, false, shift);
   }
   static void Mouse(int x, int y, bool pressed, bool shift = false) {
-    platform::InputEvent event;
-    event.kind =
-        pressed ? platform::InputEvent::Kind::MouseClick : platform::InputEvent::Kind::MouseRelease;
+    platform::display::InputEvent event;
+    event.kind = pressed ? platform::display::InputEvent::Kind::MouseClick
+                         : platform::display::InputEvent::Kind::MouseRelease;
     event.x = x;
     event.y = y;
     event.button = 1;
     event.shift = shift;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
 
   // What the probe read, once it has read a "q" (typed here).

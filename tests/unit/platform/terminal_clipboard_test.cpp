@@ -16,7 +16,7 @@
 #include "display/terminal/clipboard_osc52.h"
 #include "display/terminal/terminal_display.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 TEST(Osc52, Base64OfTheStandardsExamples) {
@@ -126,4 +126,4 @@ TEST(Osc52, TheTerminalDisplaySendsItToXtermAndNotToTheConsole) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -8,7 +8,7 @@
 
 #include "display/terminal/line_drawing.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 struct GlyphCase {
@@ -104,4 +104,4 @@ TEST_F(TerminalGlyph, EveryBoxLineHasAnAsciiLikeness) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

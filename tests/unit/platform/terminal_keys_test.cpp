@@ -13,7 +13,7 @@
 #include "pm/paste_rule.h"
 #include "text/utf8.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 std::string KeyName(Key key) {
@@ -540,4 +540,4 @@ TEST(TerminalUtf8, EncodesEveryLengthAndRefusesNonCharacters) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

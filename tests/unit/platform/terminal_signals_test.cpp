@@ -21,7 +21,7 @@
 
 #include "host/fault_stack.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr char kReset[] = "<reset>";
@@ -362,9 +362,9 @@ TEST(TerminalSignals, ResizeWritesToThePipe) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 termios RawModes(const termios& modes) {
@@ -552,4 +552,4 @@ TEST(TerminalSuspend, InTheBackgroundLeavesTheTerminalAlone) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -29,7 +29,7 @@
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr unsigned kChildAlarmSeconds = 10;
@@ -287,4 +287,4 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModeBytes,
                          });
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

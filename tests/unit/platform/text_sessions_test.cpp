@@ -34,8 +34,8 @@
 namespace {
 
 using namespace sessions_probe;
-using platform::Cell;
-using platform::Role;
+using platform::display::Cell;
+using platform::display::Role;
 
 struct Note {
   ULONG happ;
@@ -104,13 +104,13 @@ class TextSessions : public testing::Test {
   void MoveInWindowList(const std::string& label) {
     auto [x, y] = platform::testing::FindOnScreen(label);
     ASSERT_GE(y, 0) << label;
-    platform::Screen screen = platform::testing::CurrentScreen();
+    platform::display::Screen screen = platform::testing::CurrentScreen();
     int chosen = -1;
     for (int row = 0; row < screen.rows; ++row)
       if (screen.At(x, row).role == Role::WindowListActive && row != screen.rows - 1) chosen = row;
     ASSERT_GE(chosen, 0) << "no entry is chosen";
-    for (; chosen < y; ++chosen) Key(platform::Key::Down);
-    for (; chosen > y; --chosen) Key(platform::Key::Up);
+    for (; chosen < y; ++chosen) Key(platform::display::Key::Down);
+    for (; chosen > y; --chosen) Key(platform::display::Key::Up);
     platform::testing::PumpMessages();
     ASSERT_EQ(platform::testing::CurrentScreen().At(x, y).role, Role::WindowListActive) << label;
   }
@@ -118,11 +118,11 @@ class TextSessions : public testing::Test {
   // Opens the window list (unless it is open), chooses `label`, Enter.
   void ChooseInWindowList(const std::string& label) {
     if (platform::pm::WindowListPopup() == NULLHANDLE) {
-      Key(platform::Key::Escape, "", true);
+      Key(platform::display::Key::Escape, "", true);
       platform::testing::PumpMessages();
     }
     MoveInWindowList(label);
-    Key(platform::Key::Enter);
+    Key(platform::display::Key::Enter);
     platform::testing::PumpMessages();
     platform::testing::PumpMessages();  // the switch is posted
   }
@@ -178,28 +178,28 @@ class TextSessions : public testing::Test {
     return platform::testing::FindOnScreen(text).first >= 0;
   }
 
-  void Key(platform::Key key, const std::string& text = "", bool ctrl = false) {
-    platform::InputEvent event;
+  void Key(platform::display::Key key, const std::string& text = "", bool ctrl = false) {
+    platform::display::InputEvent event;
     event.key = key;
     event.text = text;
     event.ctrl = ctrl;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
 
   // What the real terminal would send, in one read, decoded as the
   // terminal driver decodes it (a UTF-8 terminal).
   static void TerminalSends(const std::string& bytes) {
-    platform::terminal::KeyDecoder decoder;
-    std::vector<platform::InputEvent> events;
+    platform::display::terminal::KeyDecoder decoder;
+    std::vector<platform::display::InputEvent> events;
     decoder.Feed(bytes, events);
     decoder.Flush(events);
-    for (platform::InputEvent& event : events)
-      platform::CurrentHeadlessDisplay()->Inject(std::move(event));
+    for (platform::display::InputEvent& event : events)
+      platform::testing::CurrentHeadlessDisplay()->Inject(std::move(event));
   }
 
   // The probe's report, once it has read a "q" (typed here).
   std::string KeysTheProbeRead() {
-    Key(platform::Key::Char, "q");
+    Key(platform::display::Key::Char, "q");
     if (!PumpUntil([&] { return fs::exists(report_); })) return "(no report)";
     return ParseReport(report_).keys;
   }
@@ -333,7 +333,7 @@ TEST_F(TextSessions, WithoutABlockTheOuterTerminalIsLeftOut) {
 TEST_F(TextSessions, ABlockWithTermKeepsIt) {
   ASSERT_NE(StartProbe("ready", PROG_WINDOWABLEVIO, true, {"TERM=vt100"}), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("ready"); }));
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ProbeReport report;
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   report = ParseReport(report_);
@@ -361,15 +361,15 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   };
   const Expected row[] = {
       {0, U'R', 1, 0},
-      {3, U' ', platform::kInkDefault, 0},
+      {3, U' ', platform::display::kInkDefault, 0},
       {4, U'P', 200, 0},
-      {5, U'T', platform::kInkRgb | 0x010203, 0},
-      {7, U'R', platform::kInkDefault, platform::kInkReverse},
-      {9, U'─', platform::kInkDefault, 0},
-      {10, U'│', platform::kInkDefault, 0},
-      {12, U'中', platform::kInkDefault, 0},
-      {13, U' ', platform::kInkDefault, 0},  // the right half of the wide character
-      {14, U'!', platform::kInkDefault, 0},
+      {5, U'T', platform::display::kInkRgb | 0x010203, 0},
+      {7, U'R', platform::display::kInkDefault, platform::display::kInkReverse},
+      {9, U'─', platform::display::kInkDefault, 0},
+      {10, U'│', platform::display::kInkDefault, 0},
+      {12, U'中', platform::display::kInkDefault, 0},
+      {13, U' ', platform::display::kInkDefault, 0},  // the right half of the wide character
+      {14, U'!', platform::display::kInkDefault, 0},
   };
   for (const Expected& e : row) {
     Cell cell = ClientCell(e.x, 0);
@@ -379,7 +379,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
     EXPECT_EQ(cell.ink.attributes, e.attributes) << "column " << e.x;
     EXPECT_EQ(cell.wideTail, e.x == 13) << "column " << e.x;
   }
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   headless::CellRect rect = headless::ScreenRectOf(frame_);
   EXPECT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretX, rect.x + 1 + 9);
@@ -407,7 +407,7 @@ TEST_F(TextSessions, TheProgramsTitleAndBellReachTheDesktop) {
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::FindWindow(frame_)->text, "Mytitle");
   EXPECT_EQ(platform::testing::BellCount(), 1) << "in front: the real terminal's bell";
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return !HasEntry(started_.back()); }));
 
   fs::remove(report_);
@@ -418,7 +418,7 @@ TEST_F(TextSessions, TheProgramsTitleAndBellReachTheDesktop) {
   ChooseInWindowList(")!");
   EXPECT_TRUE(ShowsText("behind"));
   EXPECT_FALSE(ShowsText(")!")) << ScreenDump();
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
 }
 
 TEST_F(TextSessions, TheAlternateScreenComesAndGoes) {
@@ -433,13 +433,13 @@ TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(frame_)->children.front());
   platform::testing::TypeText("a\xc3\xa9");
-  Key(platform::Key::Up);
-  Key(platform::Key::Enter);
-  Key(platform::Key::Escape);
-  Key(platform::Key::Char, "c", true);  // Ctrl+C
-  Key(platform::Key::Tab);
+  Key(platform::display::Key::Up);
+  Key(platform::display::Key::Enter);
+  Key(platform::display::Key::Escape);
+  Key(platform::display::Key::Char, "c", true);  // Ctrl+C
+  Key(platform::display::Key::Tab);
   platform::testing::PressChar("x", true);  // Alt+X
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   // a, é in UTF-8, Up, Enter, Escape, Ctrl+C, Tab, Alt+x, q.
   EXPECT_EQ(ParseReport(report_).keys, "61c3a91b5b410d1b03091b7871");
@@ -447,7 +447,7 @@ TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
 
 struct KeyBytes {
   const char* name;
-  platform::Key key;
+  platform::display::Key key;
   bool shift, alt, ctrl;
   const char* hex;  // what the program reads
 };
@@ -459,31 +459,31 @@ class SessionKeys : public TextSessions, public testing::WithParamInterface<KeyB
 TEST_P(SessionKeys, ReachTheProgramAsXtermSendsThem) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
-  platform::InputEvent event;
+  platform::display::InputEvent event;
   event.key = GetParam().key;
   event.shift = GetParam().shift;
   event.alt = GetParam().alt;
   event.ctrl = GetParam().ctrl;
-  platform::CurrentHeadlessDisplay()->Inject(event);
-  Key(platform::Key::Char, "q");
+  platform::testing::CurrentHeadlessDisplay()->Inject(event);
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, std::string(GetParam().hex) + "71");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionKeys,
-    testing::Values(KeyBytes{"PageUp", platform::Key::PageUp, false, false, false, "1b5b357e"},
-                    KeyBytes{"PageDown", platform::Key::PageDown, false, false, false, "1b5b367e"},
-                    KeyBytes{"CtrlPageUp", platform::Key::PageUp, false, false, true,
-                             "1b5b353b357e"},
-                    KeyBytes{"F1", platform::Key::F1, false, false, false, "1b4f50"},
-                    KeyBytes{"F4", platform::Key::F4, false, false, false, "1b4f53"},
-                    KeyBytes{"ShiftF1", platform::Key::F1, true, false, false, "1b5b313b3250"},
-                    KeyBytes{"F5", platform::Key::F5, false, false, false, "1b5b31357e"},
-                    KeyBytes{"CtrlF5", platform::Key::F5, false, false, true, "1b5b31353b357e"},
-                    KeyBytes{"AltF3", platform::Key::F3, false, true, false, "1b5b313b3352"},
-                    KeyBytes{"F11", platform::Key::F11, false, false, false, "1b5b32337e"},
-                    KeyBytes{"ShiftF12", platform::Key::F12, true, false, false, "1b5b32343b327e"}),
+    testing::Values(
+        KeyBytes{"PageUp", platform::display::Key::PageUp, false, false, false, "1b5b357e"},
+        KeyBytes{"PageDown", platform::display::Key::PageDown, false, false, false, "1b5b367e"},
+        KeyBytes{"CtrlPageUp", platform::display::Key::PageUp, false, false, true, "1b5b353b357e"},
+        KeyBytes{"F1", platform::display::Key::F1, false, false, false, "1b4f50"},
+        KeyBytes{"F4", platform::display::Key::F4, false, false, false, "1b4f53"},
+        KeyBytes{"ShiftF1", platform::display::Key::F1, true, false, false, "1b5b313b3250"},
+        KeyBytes{"F5", platform::display::Key::F5, false, false, false, "1b5b31357e"},
+        KeyBytes{"CtrlF5", platform::display::Key::F5, false, false, true, "1b5b31353b357e"},
+        KeyBytes{"AltF3", platform::display::Key::F3, false, true, false, "1b5b313b3352"},
+        KeyBytes{"F11", platform::display::Key::F11, false, false, false, "1b5b32337e"},
+        KeyBytes{"ShiftF12", platform::display::Key::F12, true, false, false, "1b5b32343b327e"}),
     [](const testing::TestParamInfo<KeyBytes>& info) { return info.param.name; });
 
 // The terminal's bytes for keys that the emulation alone would get wrong
@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
 // acting on the desktop or the window's view.
 struct ReservedKey {
   const char* name;
-  platform::Key key;
+  platform::display::Key key;
   bool shift, alt, ctrl;
   const char* hex;  // what the program reads
 };
@@ -538,16 +538,16 @@ TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("keys?"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_TRUE(ShowsText("F-key: to program")) << ScreenDump();
-  platform::InputEvent event;
+  platform::display::InputEvent event;
   event.key = GetParam().key;
   event.shift = GetParam().shift;
   event.alt = GetParam().alt;
   event.ctrl = GetParam().ctrl;
-  platform::CurrentHeadlessDisplay()->Inject(event);
+  platform::testing::CurrentHeadlessDisplay()->Inject(event);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE) << "the list is put away";
   EXPECT_EQ(platform::pm::ActiveWindow(), frame_) << "the desktop did nothing with the key";
@@ -559,18 +559,23 @@ TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReservedKeys,
     testing::Values(
-        ReservedKey{"F6", platform::Key::F6, false, false, false, "1b5b31377e"},
-        ReservedKey{"ShiftF6", platform::Key::F6, true, false, false, "1b5b31373b327e"},
-        ReservedKey{"F12", platform::Key::F12, false, false, false, "1b5b32347e"},
-        ReservedKey{"CtrlEsc", platform::Key::Escape, false, false, true, "1b5b32373b3575"},
-        ReservedKey{"AltEsc", platform::Key::Escape, false, true, false, "1b1b"},
-        ReservedKey{"AltF5", platform::Key::F5, false, true, false, "1b5b31353b337e"},
-        ReservedKey{"AltF10", platform::Key::F10, false, true, false, "1b5b32313b337e"},
+        ReservedKey{"F6", platform::display::Key::F6, false, false, false, "1b5b31377e"},
+        ReservedKey{"ShiftF6", platform::display::Key::F6, true, false, false, "1b5b31373b327e"},
+        ReservedKey{"F12", platform::display::Key::F12, false, false, false, "1b5b32347e"},
+        ReservedKey{"CtrlEsc", platform::display::Key::Escape, false, false, true,
+                    "1b5b32373b3575"},
+        ReservedKey{"AltEsc", platform::display::Key::Escape, false, true, false, "1b1b"},
+        ReservedKey{"AltF5", platform::display::Key::F5, false, true, false, "1b5b31353b337e"},
+        ReservedKey{"AltF10", platform::display::Key::F10, false, true, false, "1b5b32313b337e"},
         // The window's own: its view's and its clipboard's.
-        ReservedKey{"ShiftPageUp", platform::Key::PageUp, true, false, false, "1b5b353b327e"},
-        ReservedKey{"ShiftPageDown", platform::Key::PageDown, true, false, false, "1b5b363b327e"},
-        ReservedKey{"CtrlInsert", platform::Key::Insert, false, false, true, "1b5b323b357e"},
-        ReservedKey{"ShiftInsert", platform::Key::Insert, true, false, false, "1b5b323b327e"}),
+        ReservedKey{"ShiftPageUp", platform::display::Key::PageUp, true, false, false,
+                    "1b5b353b327e"},
+        ReservedKey{"ShiftPageDown", platform::display::Key::PageDown, true, false, false,
+                    "1b5b363b327e"},
+        ReservedKey{"CtrlInsert", platform::display::Key::Insert, false, false, true,
+                    "1b5b323b357e"},
+        ReservedKey{"ShiftInsert", platform::display::Key::Insert, true, false, false,
+                    "1b5b323b327e"}),
     [](const testing::TestParamInfo<ReservedKey>& info) { return info.param.name; });
 
 // Opened from the dialog, the list leaves the desktop's keys to the
@@ -581,11 +586,11 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   ASSERT_NE(StartProbe("keys?", PROG_WINDOWABLEVIO, false), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return Terminal().CellAt(0, 0).ch == U'k'; }));
   ASSERT_EQ(platform::pm::ActiveWindow(), dialog_);
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_FALSE(ShowsText("to program")) << ScreenDump();
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
@@ -593,13 +598,13 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   // Over the session: Escape puts the list away and reaches nobody.
   EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
   ASSERT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == frame_; }));
-  Key(platform::Key::Escape, "", true);  // Ctrl+Esc opens it
+  Key(platform::display::Key::Escape, "", true);  // Ctrl+Esc opens it
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
-  Key(platform::Key::Char, "k");
+  Key(platform::display::Key::Char, "k");
   EXPECT_EQ(KeysTheProbeRead(), "6b71") << "Escape put the list away; the program never saw it";
 }
 
@@ -690,7 +695,7 @@ TEST_F(TextSessions, TheMouseReachesAProgramThatAsksForIt) {
   platform::testing::TurnWheel(x, y, 1);
   platform::testing::MouseButton(x, y, 3, true);
   platform::testing::MouseButton(x, 23, 3, false);  // on the window list's line
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   std::string expected =
       "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<2;6;3M\x1b[<2;6;3m\x1b[<64;5;3M"
@@ -710,7 +715,7 @@ TEST_F(TextSessions, AClickDoesNothingWhenTheProgramDidNotAskForTheMouse) {
   platform::testing::TurnWheel(rect.x + 3, rect.y + 3, 1);
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, "71");
 }
@@ -721,14 +726,16 @@ TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
   ASSERT_NE(StartProbe("\\e[4 qshaped"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("shaped"); }));
   PumpUntil([&] {
-    return platform::testing::CurrentScreen().caretShape == platform::CaretShape::SteadyUnderline;
+    return platform::testing::CurrentScreen().caretShape ==
+           platform::display::CaretShape::SteadyUnderline;
   });
-  EXPECT_EQ(platform::testing::CurrentScreen().caretShape, platform::CaretShape::SteadyUnderline);
+  EXPECT_EQ(platform::testing::CurrentScreen().caretShape,
+            platform::display::CaretShape::SteadyUnderline);
   platform::pm::Activate(dialog_);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_PROGRAM));
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   EXPECT_TRUE(screen.caretVisible);
-  EXPECT_EQ(screen.caretShape, platform::CaretShape::Default);
+  EXPECT_EQ(screen.caretShape, platform::display::CaretShape::Default);
 }
 
 // DECSCUSR as the program sends it, and the cursor's blinking set apart
@@ -737,20 +744,20 @@ TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
 TEST(TerminalEmulatorShapes, FollowWhatTheProgramAsks) {
   struct Case {
     const char* written;
-    platform::CaretShape shape;
+    platform::display::CaretShape shape;
   };
   const Case cases[] = {
-      {"", platform::CaretShape::Default},
-      {"\x1b[0 q", platform::CaretShape::Default},
-      {"\x1b[1 q", platform::CaretShape::Default},
-      {"\x1b[2 q", platform::CaretShape::SteadyBlock},
-      {"\x1b[3 q", platform::CaretShape::BlinkingUnderline},
-      {"\x1b[4 q", platform::CaretShape::SteadyUnderline},
-      {"\x1b[5 q", platform::CaretShape::BlinkingBar},
-      {"\x1b[6 q", platform::CaretShape::SteadyBar},
-      {"\x1b[4 q\x1b[?12h", platform::CaretShape::BlinkingUnderline},
-      {"\x1b[5 q\x1b[?12l", platform::CaretShape::SteadyBar},
-      {"\x1b[6 q\x1b\x63", platform::CaretShape::Default},  // and a full reset (ESC c)
+      {"", platform::display::CaretShape::Default},
+      {"\x1b[0 q", platform::display::CaretShape::Default},
+      {"\x1b[1 q", platform::display::CaretShape::Default},
+      {"\x1b[2 q", platform::display::CaretShape::SteadyBlock},
+      {"\x1b[3 q", platform::display::CaretShape::BlinkingUnderline},
+      {"\x1b[4 q", platform::display::CaretShape::SteadyUnderline},
+      {"\x1b[5 q", platform::display::CaretShape::BlinkingBar},
+      {"\x1b[6 q", platform::display::CaretShape::SteadyBar},
+      {"\x1b[4 q\x1b[?12h", platform::display::CaretShape::BlinkingUnderline},
+      {"\x1b[5 q\x1b[?12l", platform::display::CaretShape::SteadyBar},
+      {"\x1b[6 q\x1b\x63", platform::display::CaretShape::Default},  // and a full reset (ESC c)
   };
   for (const Case& c : cases) {
     platform::sessions::TerminalEmulator terminal(20, 5);
@@ -764,7 +771,7 @@ TEST_F(TextSessions, TheEndClosesTheWindowAndIsReported) {
   ASSERT_NE(happ, NULLHANDLE);
   PID pid = started_.back();
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("bye"); }));
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
   EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
   EXPECT_FALSE(HasEntry(pid));
@@ -780,7 +787,7 @@ TEST_F(TextSessions, ThePtyFollowsTheDisplaysSizeBeforeTheNextKey) {
   // The key right behind the resize: the program must read it at the new
   // size, not once the screen is composed again.
   platform::testing::ResizeDisplay(100, 30);
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   QMSG key{};
   ASSERT_TRUE(platform::pm::NextInputMessage(key));
   EXPECT_EQ(key.msg, static_cast<ULONG>(WM_CHAR));
@@ -810,17 +817,17 @@ TEST_F(TextSessions, ASessionGoesOnOnATerminalTooSmallForTheDialog) {
   EXPECT_TRUE(ShowsText("Terminal too small")) << ScreenDump();
   EXPECT_TRUE(ShowsText("F12")) << ScreenDump();
   EXPECT_FALSE(ShowsText("inside")) << "the notice is in front: " << ScreenDump();
-  Key(platform::Key::Char, "x");  // reaches nothing hidden
+  Key(platform::display::Key::Char, "x");  // reaches nothing hidden
   // The session is the list's last entry (its label, a path, may be cut
   // in a list as narrow as this screen).
-  Key(platform::Key::Escape, "", true);
-  Key(platform::Key::End);
-  Key(platform::Key::Enter);
+  Key(platform::display::Key::Escape, "", true);
+  Key(platform::display::Key::End);
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   platform::testing::PumpMessages();  // the switch is posted
   EXPECT_TRUE(ShowsText("inside")) << ScreenDump();
-  Key(platform::Key::Char, "k");
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "k");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   ProbeReport report = ParseReport(report_);
   EXPECT_EQ(report.keys, "6b71") << "every key typed to the session, none lost";
@@ -858,12 +865,12 @@ TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
   // No frame, no desktop, no window list: the program's cells everywhere.
   EXPECT_EQ(platform::testing::FindOnScreen("FULL"), std::make_pair(0, 0));
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   EXPECT_EQ(screen.At(79, 23).ch, U'Z');
   EXPECT_EQ(screen.At(79, 23).role, Role::Session);
   EXPECT_FALSE(ShowsText("QUINTREL"));
   // The window list brings the desktop back, the list over it.
-  Key(platform::Key::Escape, "", true);  // Ctrl+Esc
+  Key(platform::display::Key::Escape, "", true);  // Ctrl+Esc
   platform::testing::PumpMessages();
   EXPECT_TRUE(ShowsText("Window List"));
   EXPECT_TRUE(ShowsText("QUINTREL"));
@@ -876,7 +883,7 @@ TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
   // Switching to it shows it again, its size unchanged.
   EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("FULL"); }));
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "80x24");
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("QUINTREL"); })) << "the desktop is back";
@@ -911,7 +918,7 @@ TEST_F(TextSessions, AWindowIsMaximisedAndRestored) {
   // A restored window never outgrows the desktop.
   ASSERT_TRUE(platform::pm::MaximiseWindow(frame_, false));
   platform::testing::ResizeDisplay(80, 24);
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).size, "78x21");
 }
@@ -928,7 +935,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
 
   // The list names every entry, the active one chosen; Escape puts it away
   // and the focus is where it was.
-  Key(platform::Key::Escape, "", true);
+  Key(platform::display::Key::Escape, "", true);
   platform::testing::PumpMessages();
   HWND popup = platform::pm::WindowListPopup();
   ASSERT_NE(popup, NULLHANDLE);
@@ -939,7 +946,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
       << "one entry a line, oldest first:\n"
       << ScreenDump();
   EXPECT_EQ(platform::testing::CurrentScreen().At(x0, y0).role, Role::WindowListActive);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
@@ -951,11 +958,11 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
   // Alt+Esc: on to the next entry with a window, round to the first.
   const HWND cycle[] = {dialog_, first, second, dialog_};
   for (HWND expected : cycle) {
-    platform::testing::PressKey(platform::Key::Escape, true);
+    platform::testing::PressKey(platform::display::Key::Escape, true);
     EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
   }
   // A click on an entry of the list switches to it.
-  Key(platform::Key::Escape, "", true);
+  Key(platform::display::Key::Escape, "", true);
   platform::testing::PumpMessages();
   auto [lx, ly] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
   ASSERT_LT(ly, 23);
@@ -975,19 +982,19 @@ TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
   ASSERT_NE(happ, NULLHANDLE);
   PID pid = started_.back();
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("closing"); }));
-  Key(platform::Key::Escape, "", true);
+  Key(platform::display::Key::Escape, "", true);
   platform::testing::PumpMessages();
   // The launcher's own entry is not a program it started: the alarm rings.
   int alarms = platform::testing::AlarmCount();
   MoveInWindowList("Quintrel");
-  Key(platform::Key::Delete);
+  Key(platform::display::Key::Delete);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::testing::AlarmCount(), alarms + 1);
   EXPECT_TRUE(WinIsWindow(session_.hab, dialog_));
   // The session: its terminal hangs up, its window closes, its end (by
   // SIGHUP) is reported and its entry goes.
   MoveInWindowList(std::string(kProbe) + " (1)");
-  Key(platform::Key::Delete);
+  Key(platform::display::Key::Delete);
   ASSERT_TRUE(PumpUntil([&] { return !g_notes.empty(); }));
   EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
   EXPECT_FALSE(HasEntry(pid));
@@ -1036,21 +1043,21 @@ TEST_F(WindowsThatAskForTheFocus, WaitBehindAFullScreenUntilTheDesktopIsBack) {
 }
 
 TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
-  platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+  platform::testing::CurrentHeadlessDisplay()->SetTypingPause(60000);
   ASSERT_NE(StartProbe("typing"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return ShowsText("typing"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
   // Enter is typing too in a session: a command line ends with it.
-  Key(platform::Key::Char, "a");
-  Key(platform::Key::Enter);
+  Key(platform::display::Key::Char, "a");
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   HWND box = OpenBox();
   platform::testing::PumpMessages();
   EXPECT_TRUE(ShowsText("Notice")) << "shown at once";
-  Key(platform::Key::Enter);
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the box waits for a pause";
-  Key(platform::Key::Char, "q");
+  Key(platform::display::Key::Char, "q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
   EXPECT_EQ(ParseReport(report_).keys, "610d0d71") << "every key reached the program";
   WinDestroyWindow(box);
@@ -1058,7 +1065,7 @@ TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
 
 TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
   AddDialogEntry();
-  Key(platform::Key::Escape, "", true);
+  Key(platform::display::Key::Escape, "", true);
   platform::testing::PumpMessages();
   HWND list = platform::pm::WindowListPopup();
   ASSERT_NE(list, NULLHANDLE);
@@ -1066,7 +1073,7 @@ TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::ActiveWindow(), list) << "the keys still go to the list";
   EXPECT_EQ(platform::pm::ZOrder().back(), list);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == box; }));
   WinDestroyWindow(box);
 }
