@@ -21,8 +21,8 @@ enum class Role : uint8_t {
   Icon,        // message box icon
   WindowList,  // bottom line
   WindowListActive,
-  Notice,   // "terminal too small" line
-  Session,  // drawn by a text session's program: colours of its own (Ink)
+  Notice,  // "terminal too small" line
+  Inked,   // colours chosen by the program (the cell's Ink), not by the role
 };
 
 // The look a text session's program gave a cell: colours as numbers of the
@@ -54,7 +54,7 @@ struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
   bool mnemonic = false;                    // the letter marked by "~"
-  Ink ink;                                  // Role::Session only
+  Ink ink;                                  // Role::Inked only
   bool wideTail = false;                    // the right half of the wide character to the left
   char32_t combining[kCellCombining] = {};  // the marks on ch, 0 where none
   bool operator==(const Cell&) const = default;

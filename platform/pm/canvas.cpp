@@ -81,17 +81,15 @@ void Canvas::PutInk(int x, int y, char32_t ch, const char32_t (&combining)[displ
   if (wide && lead != tail) {
     // Only one half would show: a blank there instead.
     int half = lead ? x : x + 1;
-    Set(area_.x + half, area_.y + y,
-        display::Cell{U' ', display::Role::Session, false, ink, false});
+    Set(area_.x + half, area_.y + y, display::Cell{U' ', display::Role::Inked, false, ink, false});
     return;
   }
   if (!lead) return;
-  display::Cell cell{ch, display::Role::Session, false, ink, false};
+  display::Cell cell{ch, display::Role::Inked, false, ink, false};
   std::copy(std::begin(combining), std::end(combining), cell.combining);
   Set(area_.x + x, area_.y + y, cell);
   if (tail)
-    Set(area_.x + x + 1, area_.y + y,
-        display::Cell{U' ', display::Role::Session, false, ink, true});
+    Set(area_.x + x + 1, area_.y + y, display::Cell{U' ', display::Role::Inked, false, ink, true});
 }
 
 void Canvas::Fill(display::Role role) {

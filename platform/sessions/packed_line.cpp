@@ -76,7 +76,7 @@ display::Ink PackedLine::InkAt(int x) const {
 
 display::Cell PackedLine::CellAt(int x) const {
   display::Cell cell;
-  cell.role = display::Role::Session;
+  cell.role = display::Role::Inked;
   if (x < 0 || x >= length_) return cell;
   char32_t ch = CharAt(x);
   cell.wideTail = ch == kTail;
@@ -92,7 +92,7 @@ display::Cell PackedLine::CellAt(int x) const {
 
 void PackedLine::Unpack(display::Cell* cells, int count) const {
   display::Cell blank;
-  blank.role = display::Role::Session;
+  blank.role = display::Role::Inked;
   std::fill(cells, cells + count, blank);
   int stored = std::min(length_, count);
   for (int x = 0; x < stored; ++x) {

@@ -20,7 +20,7 @@ class PackedLine {
 
   // The cells kept: every cell beyond is a blank of the default ink.
   int Length() const { return length_; }
-  // The cell at column x (Role::Session).
+  // The cell at column x (Role::Inked).
   display::Cell CellAt(int x) const;
   // Writes the line into cells[0..count), blanks beyond what is kept.
   void Unpack(display::Cell* cells, int count) const;

@@ -12,7 +12,7 @@ namespace {
 
 display::Cell Blank(const display::Ink& ink) {
   display::Cell cell;
-  cell.role = display::Role::Session;
+  cell.role = display::Role::Inked;
   cell.ink = ink;
   return cell;
 }

@@ -39,7 +39,7 @@ display::Cell SessionScreen::CellAt(int x, int row) const {
   if (row >= 0 && row < Rows() && x >= 0 && x < Cols()) return Shown().At(x, row);
   if (row < 0 && -row <= ScrollbackLines()) return scrollback_.Line(-row).CellAt(x);
   display::Cell blank;
-  blank.role = display::Role::Session;
+  blank.role = display::Role::Inked;
   return blank;
 }
 

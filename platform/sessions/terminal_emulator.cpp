@@ -316,7 +316,7 @@ void TerminalEmulator::FollowText(int x, int y, int width) {
 display::Cell TerminalEmulator::CellAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_) {
     display::Cell blank;
-    blank.role = display::Role::Session;
+    blank.role = display::Role::Inked;
     return blank;
   }
   display::Cell cell = screen_.Shown().At(x, y);

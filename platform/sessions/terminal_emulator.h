@@ -63,7 +63,7 @@ class TerminalEmulator {
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
 
-  // The cell at column x, row y: Role::Session with the program's ink; the
+  // The cell at column x, row y: Role::Inked with the program's ink; the
   // right half of a wide character is a wideTail cell.
   display::Cell CellAt(int x, int y) const;
   // The lines above the screen that a view can scroll back to (none while

@@ -50,7 +50,7 @@ double CpuSeconds() {
   double spent = 0;
   for (int round = 0; round < updates; ++round) {
     for (platform::display::Cell& cell : screen.cells) {
-      cell.role = platform::display::Role::Session;
+      cell.role = platform::display::Role::Inked;
       cell.ch = U'a' + static_cast<char32_t>(random() % 26);
       cell.ink.fg = platform::display::kInkRgb | (random() & 0xffffff);
       cell.ink.bg = platform::display::kInkRgb | (random() & 0xffffff);

@@ -63,7 +63,7 @@ void CellOverlay::Init(ColourDepth depth) {
 }
 
 bool CellOverlay::Wants(const Cell& cell) const {
-  if (cell.role != Role::Session || cell.wideTail) return false;
+  if (cell.role != Role::Inked || cell.wideTail) return false;
   if (strike_ && (cell.ink.attributes & kInkStrike)) return true;
   return trueColour_ && (RgbValue(cell.ink.fg) >= 0 || RgbValue(cell.ink.bg) >= 0);
 }

@@ -33,7 +33,7 @@ RoleLook ColourLook(Role role) {
       return {Red, White, kBold};
     case Role::Notice:
       return {White, Red, kBold};
-    case Role::Session:
+    case Role::Inked:
       return {White, Black, kPlain};
   }
   return {};
@@ -61,7 +61,7 @@ RoleLook PlainLook(Role role) {
       return {Default, Default, kBold};
     case Role::Notice:
       return {Default, Default, kReverse | kBold};
-    case Role::Session:
+    case Role::Inked:
       return {Default, Default, kPlain};
   }
   return {};

@@ -96,7 +96,7 @@ int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.rows; }
 void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   // The right half of a wide character: drawn with its left half.
   if (cell.wideTail) return;
-  if (cell.role == Role::Session) return DrawSessionCell(x, y, cell, wide);
+  if (cell.role == Role::Inked) return DrawSessionCell(x, y, cell, wide);
   wchar_t text[2] = {CellGlyph(cell.ch, connection_.utf8), L'\0'};
   CellStyle style = styles_.ForCell(cell);
   cchar_t glyph;

@@ -88,7 +88,7 @@ TEST_F(SessionDrawing, CombiningMarksReachTheDisplayWithTheirCharacter) {
   };
   for (const Expected& e : row) {
     Cell cell = CellBelow("marks:", e.dx);
-    EXPECT_EQ(cell.role, platform::display::Role::Session) << "column " << e.dx;
+    EXPECT_EQ(cell.role, platform::display::Role::Inked) << "column " << e.dx;
     EXPECT_EQ(cell.ch, e.ch) << "column " << e.dx;
     EXPECT_EQ(cell.combining[0], e.marks[0]) << "column " << e.dx;
     EXPECT_EQ(cell.combining[1], e.marks[1]) << "column " << e.dx;

@@ -209,7 +209,7 @@ TEST_P(SessionScreenInk, CellsKeepThePen) {
   Feed(terminal, std::string("\x1b[") + c.sgr + "mX\x1b[0mY");
   Cell cell = terminal.CellAt(0, 0);
   EXPECT_EQ(cell.ch, U'X');
-  EXPECT_EQ(cell.role, platform::display::Role::Session);
+  EXPECT_EQ(cell.role, platform::display::Role::Inked);
   EXPECT_EQ(cell.ink.fg, c.fg);
   EXPECT_EQ(cell.ink.bg, c.bg);
   EXPECT_EQ(cell.ink.attributes, c.attributes);

@@ -217,7 +217,7 @@ TEST(SessionScrollback, APackedLineGivesBackEveryCell) {
   auto cell = [](char32_t ch, Ink ink = Ink{}) {
     Cell c;
     c.ch = ch;
-    c.role = platform::display::Role::Session;
+    c.role = platform::display::Role::Inked;
     c.ink = ink;
     return c;
   };
@@ -272,7 +272,7 @@ TEST(SessionScrollback, TheRingKeepsTheNewestLines) {
   auto push = [&](char32_t ch) {
     Cell cell;
     cell.ch = ch;
-    cell.role = platform::display::Role::Session;
+    cell.role = platform::display::Role::Inked;
     ring.Push(&cell, 1, 0);
   };
   auto newestFirst = [&] {

@@ -105,7 +105,7 @@ DisplayOutput RunDisplayOnPty(const DisplayRun& run) {
 platform::display::Screen SessionScreen(int cols, int rows) {
   platform::display::Screen screen;
   screen.Resize(cols, rows);
-  for (platform::display::Cell& cell : screen.cells) cell.role = platform::display::Role::Session;
+  for (platform::display::Cell& cell : screen.cells) cell.role = platform::display::Role::Inked;
   return screen;
 }
 

@@ -373,7 +373,7 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   };
   for (const Expected& e : row) {
     Cell cell = ClientCell(e.x, 0);
-    EXPECT_EQ(cell.role, Role::Session) << "column " << e.x;
+    EXPECT_EQ(cell.role, Role::Inked) << "column " << e.x;
     EXPECT_EQ(cell.ch, e.ch) << "column " << e.x;
     EXPECT_EQ(cell.ink.fg, e.fg) << "column " << e.x;
     EXPECT_EQ(cell.ink.attributes, e.attributes) << "column " << e.x;
@@ -867,7 +867,7 @@ TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
   EXPECT_EQ(platform::testing::FindOnScreen("FULL"), std::make_pair(0, 0));
   platform::display::Screen screen = platform::testing::CurrentScreen();
   EXPECT_EQ(screen.At(79, 23).ch, U'Z');
-  EXPECT_EQ(screen.At(79, 23).role, Role::Session);
+  EXPECT_EQ(screen.At(79, 23).role, Role::Inked);
   EXPECT_FALSE(ShowsText("QUINTREL"));
   // The window list brings the desktop back, the list over it.
   Key(platform::display::Key::Escape, "", true);  // Ctrl+Esc

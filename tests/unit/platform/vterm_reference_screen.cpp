@@ -21,7 +21,7 @@ uint32_t InkColour(const VTermColor& colour, bool foreground) {
 // when the cell before is a wide character.
 platform::display::Cell CellOf(const VTermScreenCell& cell, bool rightHalf) {
   platform::display::Cell out;
-  out.role = platform::display::Role::Session;
+  out.role = platform::display::Role::Inked;
   out.ch = !rightHalf && cell.chars[0] != 0 ? cell.chars[0] : U' ';
   out.wideTail = rightHalf;
   if (!rightHalf && cell.chars[0] != 0) {
@@ -77,7 +77,7 @@ platform::display::Cell ReferenceScreen::CellAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_ ||
       !vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell)) {
     platform::display::Cell blank;
-    blank.role = platform::display::Role::Session;
+    blank.role = platform::display::Role::Inked;
     return blank;
   }
   VTermScreenCell before;
