@@ -1,10 +1,13 @@
 // The button control: push buttons, which post WM_COMMAND to their owner,
 // and (auto) radio buttons and check boxes, which keep a check state.
+#include "controls/button.h"
+
 #include <cctype>
 
-#include "controls/controls.h"
+#include "controls/control_base.h"
 #include "controls/groups.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -28,7 +31,7 @@ bool IsCheckBox(const pm::Window& w) {
 
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   bool focused = pm::Focus() == w.hwnd;
-  Role role = focused ? Role::ButtonFocused : Role::Button;
+  display::Role role = focused ? display::Role::ButtonFocused : display::Role::Button;
   if (IsRadio(w) || IsCheckBox(w)) {
     bool on = StateOf(w)->check != 0;
     const char* mark = IsRadio(w) ? (on ? "(•) " : "( ) ") : (on ? "[x] " : "[ ] ");

@@ -1,11 +1,11 @@
-// The default handling of the controls, and the registration of their
-// classes.
+// The default handling of the controls.
+#include "controls/control_base.h"
+
 #include <cctype>
 
-#include "controls/controls.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
-#include "pm/window_classes.h"
 #include "pm/window_manager.h"
 
 namespace platform::controls {
@@ -42,13 +42,6 @@ char MnemonicOf(const char* text) {
     return static_cast<char>(next);
   }
   return 0;
-}
-
-void RegisterControlClasses() {
-  pm::RegisterSystemClass(WC_FRAME, FrameProc, CS_FRAME);
-  pm::RegisterSystemClass(WC_BUTTON, ButtonProc, 0);
-  pm::RegisterSystemClass(WC_STATIC, StaticProc, 0);
-  pm::RegisterSystemClass(WC_ENTRYFIELD, EntryFieldProc, 0);
 }
 
 }  // namespace platform::controls

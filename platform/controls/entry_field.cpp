@@ -2,15 +2,19 @@
 // until EM_SETTEXTLIMIT), edited with the usual keys and scrolled sideways
 // so that the caret stays in view. A character typed in a UTF-8 terminal is
 // stored as its bytes and is never cut in two.
+#include "controls/entry_field.h"
+
 #include <string>
 
-#include "controls/controls.h"
+#include "controls/control_base.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/text.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
+#include "text/utf8.h"
 
 namespace platform::controls {
 namespace {
@@ -27,21 +31,9 @@ struct FieldState : pm::ControlState {
 
 FieldState& StateOf(pm::Window& w) { return *static_cast<FieldState*>(w.control.get()); }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+size_t NextChar(const std::string& text, size_t pos) { return pos + text::CharLength(text, pos); }
 
-size_t NextChar(const std::string& text, size_t pos) {
-  if (pos >= text.size()) return text.size();
-  ++pos;
-  while (pos < text.size() && IsContinuation(text[pos])) ++pos;
-  return pos;
-}
-
-size_t PrevChar(const std::string& text, size_t pos) {
-  if (pos == 0) return 0;
-  --pos;
-  while (pos > 0 && IsContinuation(text[pos])) --pos;
-  return pos;
-}
+size_t PrevChar(const std::string& text, size_t pos) { return text::CharStartBefore(text, pos); }
 
 int Columns(const std::string& text, size_t from, size_t to) {
   return pm::TextColumns(std::string_view(text).substr(from, to - from));
@@ -59,7 +51,7 @@ void ScrollToCaret(pm::Window& w) {
 
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   bool focused = pm::Focus() == w.hwnd;
-  Role role = focused ? Role::FieldFocused : Role::Field;
+  display::Role role = focused ? display::Role::FieldFocused : display::Role::Field;
   FieldState& s = StateOf(w);
   canvas.Fill(role);
   canvas.Text(0, 0, std::string_view(w.text).substr(s.scroll), role);
@@ -140,7 +132,7 @@ MRESULT OnChar(pm::Window& w, MPARAM mp1, MPARAM mp2) {
 void SetText(pm::Window& w, const char* text) {
   FieldState& s = StateOf(w);
   std::string value = text != nullptr ? text : "";
-  w.text = value.substr(0, pm::FitUtf8(value, s.limit));
+  w.text = value.substr(0, text::FitUtf8(value, s.limit));
   s.caret = 0;
   s.scroll = 0;
   pm::Invalidate();
@@ -149,7 +141,7 @@ void SetText(pm::Window& w, const char* text) {
 void SetLimit(pm::Window& w, size_t limit) {
   FieldState& s = StateOf(w);
   s.limit = limit;
-  if (w.text.size() > limit) w.text.resize(pm::FitUtf8(w.text, limit));
+  if (w.text.size() > limit) w.text.resize(text::FitUtf8(w.text, limit));
   if (s.caret > w.text.size()) s.caret = w.text.size();
   ScrollToCaret(w);
 }

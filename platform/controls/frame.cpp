@@ -1,6 +1,8 @@
 // The frame control: a border with the title in its top line. Dialogs and
 // message boxes are frames.
-#include "controls/controls.h"
+#include "controls/frame.h"
+
+#include "controls/control_base.h"
 #include "pm/canvas.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -12,10 +14,10 @@ void PaintFrame(HWND hwnd, pm::Canvas& canvas) {
   pm::Window* w = pm::FindWindow(hwnd);
   if (w == nullptr || w->placement.fullScreen) return;  // its client covers it all
   bool active = pm::ActiveWindow() == hwnd;
-  canvas.Fill(Role::Window);
-  canvas.Box(0, 0, canvas.Width(), canvas.Height(), Role::Border);
+  canvas.Fill(display::Role::Window);
+  canvas.Box(0, 0, canvas.Width(), canvas.Height(), display::Role::Border);
   if ((w->frameFlags & FCF_TITLEBAR) == 0 && !w->placement.centred) return;
-  Role role = active ? Role::TitleActive : Role::Title;
+  display::Role role = active ? display::Role::TitleActive : display::Role::Title;
   // The whole top line between the corners is the title bar.
   for (int x = 1; x < canvas.Width() - 1; ++x) canvas.Put(x, 0, U' ', role);
   int cols = pm::TextColumns(w->text);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "controls/controls.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 

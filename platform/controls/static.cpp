@@ -1,68 +1,38 @@
 // The static control: a text (SS_TEXT, wrapped with DT_WORDBREAK), a group
 // box (SS_GROUPBOX: a frame with its text in the top line), or a message
 // box's icon.
+#include "controls/static.h"
+
 #include <string>
 #include <utility>
 
-#include "controls/controls.h"
+#include "controls/control_base.h"
 #include "controls/wrap_text.h"
 #include "pm/canvas.h"
 #include "pm/window.h"
 
 namespace platform::controls {
 
-// Breaks `text` into lines of at most `width` columns at spaces (and at
-// line ends); a word longer than a line is cut.
-std::vector<std::string> WrapText(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::string word;
-  auto flushWord = [&] {
-    while (pm::TextColumns(word) > width) {
-      if (!line.empty()) lines.push_back(std::exchange(line, {}));
-      size_t cut = pm::FitColumns(word, width);
-      lines.push_back(word.substr(0, cut));
-      word.erase(0, cut);
-    }
-    if (word.empty()) return;
-    int need = pm::TextColumns(line) + (line.empty() ? 0 : 1) + pm::TextColumns(word);
-    if (need > width && !line.empty()) lines.push_back(std::exchange(line, {}));
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ' || c == '\n') {
-      flushWord();
-      if (c == '\n') lines.push_back(std::exchange(line, {}));
-    } else {
-      word += c;
-    }
-  }
-  flushWord();
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 namespace {
 
 void Paint(pm::Window& w, pm::Canvas& canvas) {
   ULONG kind = w.style & 0x000f;
   if (kind == SS_GROUPBOX) {
-    canvas.Box(0, 0, canvas.Width(), canvas.Height(), Role::Border);
-    if (!w.text.empty()) canvas.Text(1, 0, " " + w.text + " ", Role::Window, true);
+    canvas.Box(0, 0, canvas.Width(), canvas.Height(), display::Role::Border);
+    if (!w.text.empty()) canvas.Text(1, 0, " " + w.text + " ", display::Role::Window, true);
     return;
   }
   if (kind == kSsIcon) {
-    canvas.Text(0, 0, w.text, Role::Icon);
+    canvas.Text(0, 0, w.text, display::Role::Icon);
     return;
   }
   if ((w.style & DT_WORDBREAK) == 0) {
-    canvas.Text(0, 0, w.text, Role::Window, true);
+    canvas.Text(0, 0, w.text, display::Role::Window, true);
     return;
   }
   int row = 0;
   for (const auto& line : WrapText(w.text, canvas.Width()))
-    canvas.Text(0, row++, line, Role::Window);
+    canvas.Text(0, row++, line, display::Role::Window);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // WinDefDlgProc: what a dialog does with the messages its procedure leaves
 // alone.
-#include "dialog/dialog_manager.h"
+#include "dialog/def_dlg_proc.h"
+
+#include "dialog/dialog_keys.h"
+#include "dialog/modal_loop.h"
 #include "pm/messages.h"
 #include "trace/call_trace.h"
 

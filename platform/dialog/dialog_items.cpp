@@ -1,10 +1,13 @@
 // A dialog's items by id: WinWindowFromID, WinSendDlgItemMsg and the item
 // texts.
-#include "dialog/dialog_manager.h"
+#include "dialog/dialog_items.h"
+
+#include "os2/dialogs.h"
 #include "os2/winerrors.h"
 #include "pm/last_error.h"
 #include "pm/messages.h"
 #include "pm/text.h"
+#include "pm/window.h"
 #include "trace/call_trace.h"
 
 namespace platform::dialog {

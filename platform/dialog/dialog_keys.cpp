@@ -1,13 +1,15 @@
 // The keyboard interface of dialogs: Tab and Shift+Tab through the tab
 // stops, the arrow keys inside a group, Escape as the cancel command, and
 // mnemonics.
+#include "dialog/dialog_keys.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "controls/controls.h"
 #include "controls/groups.h"
-#include "dialog/dialog_manager.h"
+#include "os2/dialogs.h"
 #include "pm/messages.h"
+#include "pm/window.h"
 #include "pm/window_manager.h"
 
 namespace platform::dialog {

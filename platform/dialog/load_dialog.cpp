@@ -1,10 +1,15 @@
 // Loading a dialog from its template: the frame, then each item as a child
 // window in template order, then WM_INITDLG; WinLoadDlg.
+#include "dialog/load_dialog.h"
+
 #include <algorithm>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/dialog_items.h"
+#include "dialog/dialog_keys.h"
+#include "dialog/modal_loop.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
 #include "pm/window_manager.h"
 #include "trace/call_trace.h"
 
@@ -20,7 +25,7 @@ int Units(int value, int per) {
 // The dialog's frame: its client area in cells inside the border, where
 // its template puts it on the desktop. The dialog manager's record goes
 // with it.
-HWND CreateFrame(const DialogItemTemplate& item, HWND owner, PFNWP proc) {
+HWND CreateFrame(const resources::DialogItemTemplate& item, HWND owner, PFNWP proc) {
   pm::FrameWindowArgs args;
   args.title = item.text != nullptr ? item.text : "";
   args.owner = owner;
@@ -37,7 +42,7 @@ HWND CreateFrame(const DialogItemTemplate& item, HWND owner, PFNWP proc) {
   return hwnd;
 }
 
-void CreateItem(HWND frame, const DialogItemTemplate& item, SHORT dialogCy) {
+void CreateItem(HWND frame, const resources::DialogItemTemplate& item, SHORT dialogCy) {
   pm::CreateWindowArgs args;
   args.classAtom = item.classAtom;
   args.parent = frame;
@@ -61,9 +66,10 @@ pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy) {
 }
 
 // A dialog is a top-level window whatever its parent.
-HWND LoadDialog(const DialogTemplate& tmpl, HWND /*parent*/, HWND owner, PFNWP proc, PVOID params) {
+HWND LoadDialog(const resources::DialogTemplate& tmpl, HWND /*parent*/, HWND owner, PFNWP proc,
+                PVOID params) {
   if (tmpl.itemCount == 0 || tmpl.items == nullptr) return NULLHANDLE;
-  const DialogItemTemplate& frameItem = tmpl.items[0];
+  const resources::DialogItemTemplate& frameItem = tmpl.items[0];
   HWND frame = CreateFrame(frameItem, owner, proc);
   if (frame == NULLHANDLE) return NULLHANDLE;
   for (size_t i = 1; i < tmpl.itemCount; ++i) CreateItem(frame, tmpl.items[i], frameItem.cy);
@@ -91,7 +97,8 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
                          ULONG idDlg, PVOID pCreateParams) {
   PLATFORM_LOG_CALL("WinLoadDlg", hwndParent, hwndOwner, reinterpret_cast<void*>(pfnDlgProc), hmod,
                     idDlg, pCreateParams);
-  const platform::DialogTemplate* tmpl = platform::FindDialogTemplate(hmod, idDlg);
+  const platform::resources::DialogTemplate* tmpl =
+      platform::resources::FindDialogTemplate(hmod, idDlg);
   if (tmpl == nullptr) return NULLHANDLE;
   return platform::dialog::LoadDialog(*tmpl, hwndParent, hwndOwner, pfnDlgProc, pCreateParams);
 }

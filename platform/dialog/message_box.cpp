@@ -8,12 +8,15 @@
 
 #include <algorithm>
 
-#include "controls/controls.h"
+#include "controls/static.h"
 #include "controls/wrap_text.h"
-#include "dialog/dialog_manager.h"
+#include "dialog/def_dlg_proc.h"
+#include "dialog/dialog_keys.h"
+#include "dialog/modal_loop.h"
 #include "pm/canvas.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
 #include "pm/window_manager.h"

@@ -1,8 +1,9 @@
 // The modal loop of a dialog: WinProcessDlg and WinDismissDlg, and the
 // dialog manager's record of each dialog.
+#include "dialog/modal_loop.h"
+
 #include <memory>
 
-#include "dialog/dialog_manager.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/thread_state.h"

@@ -1,6 +1,8 @@
 // What the window manager needs from a display: a grid of cells to show,
 // input to read, and a bell. The terminal driver (ncurses) and the
 // headless driver (tests) implement it; nothing else touches the terminal.
+// The display registry (display_registry.h) says which display the
+// process has.
 #pragma once
 
 #include <memory>
@@ -10,7 +12,7 @@
 #include "display/input_event.h"
 #include "display/screen.h"
 
-namespace platform {
+namespace platform::display {
 
 class Display {
  public:
@@ -50,16 +52,14 @@ class Display {
   // the focus.
   virtual int TypingPauseMillis() const { return 1000; }
 
+  // The identity of the desktop this display shows: the same in every
+  // process that shows that desktop, and different for another. Names that
+  // are unique on one desktop (queue names) are claimed under it.
+  virtual std::string DesktopIdentity() const = 0;
+
   // Gives the terminal back as it was (also called on a fatal signal, so it
   // must be safe to call twice).
   virtual void Shutdown() = 0;
 };
 
-// The display of this process: the one a test installed, else the terminal.
-Display& CurrentDisplay();
-// Installs `display` in place of the terminal (tests, before WinInitialize).
-void InstallDisplay(std::unique_ptr<Display> display);
-// Ends the display (WinTerminate); a later CurrentDisplay() opens a new one.
-void ReleaseDisplay();
-
-}  // namespace platform
+}  // namespace platform::display

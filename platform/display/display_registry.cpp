@@ -1,22 +1,32 @@
-// The display of this process: installed by a test, or else the terminal,
-// opened on first use and released by WinTerminate.
-#include <memory>
+// The display of this process, and the driver that opens one.
+#include "display/display_registry.h"
+
 #include <mutex>
 
-#include "display/display.h"
-#include "display/terminal_factory.h"
+#include "display/no_display.h"
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 std::mutex g_mutex;
-std::unique_ptr<Display> g_display;
+DisplayDriver g_driver;              // under g_mutex
+std::unique_ptr<Display> g_display;  // under g_mutex
+
+std::unique_ptr<Display> OpenDisplay() {
+  if (g_driver.open != nullptr) return g_driver.open();
+  return std::make_unique<NoDisplay>();
+}
 
 }  // namespace
 
+void SetDisplayDriver(DisplayDriver driver) {
+  std::lock_guard lock(g_mutex);
+  g_driver = driver;
+}
+
 Display& CurrentDisplay() {
   std::lock_guard lock(g_mutex);
-  if (!g_display) g_display = CreateTerminalDisplay();
+  if (!g_display) g_display = OpenDisplay();
   return *g_display;
 }
 
@@ -35,4 +45,11 @@ void ReleaseDisplay() {
   if (old) old->Shutdown();
 }
 
-}  // namespace platform
+std::string DesktopIdentity() {
+  std::lock_guard lock(g_mutex);
+  if (g_display) return g_display->DesktopIdentity();
+  if (g_driver.desktopIdentity != nullptr) return g_driver.desktopIdentity();
+  return NoDisplay::kIdentity;
+}
+
+}  // namespace platform::display

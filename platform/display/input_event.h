@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace platform::display {
 
 enum class Key : uint8_t {
   None,
@@ -87,4 +87,4 @@ struct InputEvent {
   int wheel = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::display

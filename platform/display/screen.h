@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace platform::display {
 
 enum class Role : uint8_t {
   Desktop,
@@ -21,8 +21,8 @@ enum class Role : uint8_t {
   Icon,        // message box icon
   WindowList,  // bottom line
   WindowListActive,
-  Notice,   // "terminal too small" line
-  Session,  // drawn by a text session's program: colours of its own (Ink)
+  Notice,  // "terminal too small" line
+  Inked,   // colours chosen by the program (the cell's Ink), not by the role
 };
 
 // The look a text session's program gave a cell: colours as numbers of the
@@ -54,7 +54,7 @@ struct Cell {
   char32_t ch = U' ';
   Role role = Role::Desktop;
   bool mnemonic = false;                    // the letter marked by "~"
-  Ink ink;                                  // Role::Session only
+  Ink ink;                                  // Role::Inked only
   bool wideTail = false;                    // the right half of the wide character to the left
   char32_t combining[kCellCombining] = {};  // the marks on ch, 0 where none
   bool operator==(const Cell&) const = default;
@@ -90,4 +90,4 @@ struct Screen {
   const Cell& At(int x, int y) const { return cells[static_cast<size_t>(y) * cols + x]; }
 };
 
-}  // namespace platform
+}  // namespace platform::display

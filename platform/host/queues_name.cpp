@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/queues_name_place.h"
+
 namespace platform::host {
 namespace {
 

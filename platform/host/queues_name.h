@@ -1,5 +1,6 @@
 // Queue names, and the claim that makes a name unique on one desktop among
-// the running processes of one user.
+// the running processes of one user (where it is claimed:
+// queues_name_place.h).
 #pragma once
 
 #include <optional>
@@ -13,26 +14,6 @@ namespace platform::host {
 // value when `name` is not a queue name: it must begin with \QUEUES\ (in any
 // case), name something after it, and be short enough to be claimed.
 std::optional<std::string> CanonicalQueueName(PCSZ name);
-
-// Sets the scope in which names are claimed in place of the desktop (at
-// most 16 characters are used; empty: the desktop again). Names claimed in
-// one scope do not meet those of another; tests that run side by side give
-// each process its own.
-void SetQueueClaimScope(const std::string& scope);
-
-// The scope names are claimed in now: the one set, else this process's
-// desktop. Each terminal is a desktop of its own, known by its device
-// number ("tty136.3"): the terminal of standard output when standard input
-// and output are both terminals (as the terminal display draws there),
-// else the controlling terminal; "none" for a process without a terminal.
-std::string QueueClaimScope();
-
-// The directory where this user's claims live, made if need be: the first
-// of $XDG_RUNTIME_DIR/quintrel, <temporary folder>/quintrel-<user id> and
-// <home>/.quintrel-queues that is a real directory (no link) owned by the
-// user with no access for anyone else. None when no such place can be had,
-// with the reasons in `*whyNot` (one for each place passed over).
-std::optional<std::string> PrivateClaimDirectory(std::string* whyNot = nullptr);
 
 // kNoDirectory: no private claim directory can be had (Claim's `whyNot`
 // says why); kFailed: the claim file could not be made or locked.

@@ -1,12 +1,12 @@
-// Where queue names are claimed: the scope (a desktop, or a scope set for
-// tests) and the user's private claim directory. A directory is used only
+// Where queue names are claimed: the scope (the desktop the process
+// shows, or a scope set for tests) and the user's private claim directory. A directory is used only
 // if it is one (not a link), belongs to the user and gives no access to
 // anyone else, so that no other user can make, hold or remove a claim of
 // ours; a directory another user made in our place is passed over.
-#include <fcntl.h>
+#include "host/queues_name_place.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,12 +15,13 @@
 #include <mutex>
 #include <vector>
 
-#include "host/queues_name.h"
-
 namespace platform::host {
 namespace {
 
 constexpr size_t kMaxScopeLength = 16;
+
+// The desktop of a process that was never told its own.
+constexpr const char* kNoDesktop = "none";
 
 std::mutex g_scopeMutex;
 
@@ -30,20 +31,9 @@ std::string& SetScope() {
   return *scope;
 }
 
-std::string DeviceName(dev_t device) {
-  return "tty" + std::to_string(major(device)) + "." + std::to_string(minor(device));
-}
-
-// The terminal the terminal display draws on, by the same choice.
-std::string DesktopOfProcess() {
-  struct stat st;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && fstat(STDOUT_FILENO, &st) == 0)
-    return DeviceName(st.st_rdev);
-  int fd = open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return "none";
-  std::string name = fstat(fd, &st) == 0 ? DeviceName(st.st_rdev) : "none";
-  close(fd);
-  return name;
+std::string& Desktop() {
+  static std::string* desktop = new std::string(kNoDesktop);  // lives as long as the process
+  return *desktop;
 }
 
 // Empty when `path` is a private directory of the user; else why not.
@@ -85,13 +75,14 @@ void SetQueueClaimScope(const std::string& scope) {
   SetScope() = scope.substr(0, kMaxScopeLength);
 }
 
+void SetQueueDesktop(const std::string& desktop) {
+  std::lock_guard lock(g_scopeMutex);
+  Desktop() = desktop.empty() ? kNoDesktop : desktop.substr(0, kMaxScopeLength);
+}
+
 std::string QueueClaimScope() {
-  {
-    std::lock_guard lock(g_scopeMutex);
-    if (!SetScope().empty()) return SetScope();
-  }
-  static const std::string desktop = DesktopOfProcess();  // it never changes
-  return desktop;
+  std::lock_guard lock(g_scopeMutex);
+  return SetScope().empty() ? Desktop() : SetScope();
 }
 
 std::optional<std::string> PrivateClaimDirectory(std::string* whyNot) {

@@ -17,6 +17,9 @@
 namespace platform::host {
 namespace {
 
+// Queue handles count up from here (0 is no queue).
+constexpr HQUEUE kFirstQueueHandle = 1;
+
 struct Entry {
   std::shared_ptr<Queue> queue;
   std::string name;
@@ -26,7 +29,7 @@ struct Entry {
 struct Table {
   std::mutex mutex;
   std::map<HQUEUE, Entry> entries;
-  HQUEUE nextHandle = 1;
+  HQUEUE nextHandle = kFirstQueueHandle;
 };
 
 Table& TheTable() {

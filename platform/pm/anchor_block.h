@@ -10,4 +10,8 @@ namespace platform::pm {
 // WinInitialize: the other half registers the classes of every layer.
 HAB InitializeAnchorBlock();
 
+// Ends the calling thread's anchor block `hab` (WinTerminate); true when
+// its thread opened the display, which the caller then releases.
+bool EndAnchorBlock(HAB hab);
+
 }  // namespace platform::pm

@@ -1,12 +1,32 @@
 // Painting into the screen model, clipped to a window.
 #include "pm/canvas.h"
 
-#include <wchar.h>
-
 #include <algorithm>
 #include <iterator>
 
+#include "text/columns.h"
+#include "text/utf8.h"
+
 namespace platform::pm {
+namespace {
+
+// Calls `shown(ch, mark)` for each character of `text` as it is shown:
+// with `mnemonics`, a "~" is not shown but marks the character after it.
+template <typename Shown>
+void ForEachShownChar(std::string_view text, bool mnemonics, Shown shown) {
+  bool mark = false;
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t ch = text::NextChar(text, pos);
+    if (mnemonics && ch == U'~' && !mark) {
+      mark = true;
+      continue;
+    }
+    shown(ch, mark);
+    mark = false;
+  }
+}
+
+}  // namespace
 
 bool Canvas::Visible(int x, int y) const {
   if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return false;
@@ -18,67 +38,69 @@ bool Canvas::Visible(int x, int y) const {
 
 // Writes one cell. A wide character that loses one of its halves to it
 // leaves a blank in the other half.
-void Canvas::Set(int sx, int sy, const Cell& cell) {
-  Cell& at = screen_.At(sx, sy);
+void Canvas::Set(int sx, int sy, const display::Cell& cell) {
+  display::Cell& at = screen_.At(sx, sy);
   if (at.wideTail && sx > 0) {
-    Cell& lead = screen_.At(sx - 1, sy);
+    display::Cell& lead = screen_.At(sx - 1, sy);
     lead.ch = U' ';
     lead.mnemonic = false;
   } else if (!at.wideTail && sx + 1 < screen_.cols && screen_.At(sx + 1, sy).wideTail) {
-    Cell& tail = screen_.At(sx + 1, sy);
+    display::Cell& tail = screen_.At(sx + 1, sy);
     tail.ch = U' ';
     tail.wideTail = false;
   }
   at = cell;
 }
 
-int Canvas::Put(int x, int y, char32_t ch, Role role, bool mnemonic) {
-  int width = CharColumns(ch);
+int Canvas::Put(int x, int y, char32_t ch, display::Role role, bool mnemonic) {
+  int width = text::CharColumns(ch);
   bool lead = Visible(x, y);
   bool tail = width == 2 && Visible(x + 1, y);
   if (width == 2 && lead != tail) {
     // Only one half would show: a blank there instead.
     int half = lead ? x : x + 1;
-    Set(area_.x + half, area_.y + y, Cell{U' ', role, false, Ink{}, false});
+    Set(area_.x + half, area_.y + y, display::Cell{U' ', role, false, display::Ink{}, false});
     return width;
   }
   if (!lead) return width;
-  Set(area_.x + x, area_.y + y, Cell{ch, role, mnemonic, Ink{}, false});
-  if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', role, false, Ink{}, true});
+  Set(area_.x + x, area_.y + y, display::Cell{ch, role, mnemonic, display::Ink{}, false});
+  if (tail)
+    Set(area_.x + x + 1, area_.y + y, display::Cell{U' ', role, false, display::Ink{}, true});
   return width;
 }
 
-void Canvas::PutInk(int x, int y, char32_t ch, const Ink& ink, bool wide) {
-  const char32_t none[kCellCombining] = {};
+void Canvas::PutInk(int x, int y, char32_t ch, const display::Ink& ink, bool wide) {
+  const char32_t none[display::kCellCombining] = {};
   PutInk(x, y, ch, none, ink, wide);
 }
 
-void Canvas::PutInk(int x, int y, char32_t ch, const char32_t (&combining)[kCellCombining],
-                    const Ink& ink, bool wide) {
+void Canvas::PutInk(int x, int y, char32_t ch, const char32_t (&combining)[display::kCellCombining],
+                    const display::Ink& ink, bool wide) {
   bool lead = Visible(x, y);
   bool tail = wide && Visible(x + 1, y);
   if (wide && lead != tail) {
     // Only one half would show: a blank there instead.
     int half = lead ? x : x + 1;
-    Set(area_.x + half, area_.y + y, Cell{U' ', Role::Session, false, ink, false});
+    Set(area_.x + half, area_.y + y, display::Cell{U' ', display::Role::Inked, false, ink, false});
     return;
   }
   if (!lead) return;
-  Cell cell{ch, Role::Session, false, ink, false};
+  display::Cell cell{ch, display::Role::Inked, false, ink, false};
   std::copy(std::begin(combining), std::end(combining), cell.combining);
   Set(area_.x + x, area_.y + y, cell);
-  if (tail) Set(area_.x + x + 1, area_.y + y, Cell{U' ', Role::Session, false, ink, true});
+  if (tail)
+    Set(area_.x + x + 1, area_.y + y, display::Cell{U' ', display::Role::Inked, false, ink, true});
 }
 
-void Canvas::Fill(Role role) {
+void Canvas::Fill(display::Role role) {
   for (int y = 0; y < area_.cy; ++y) FillRow(y, role);
 }
 
-void Canvas::FillRow(int y, Role role) {
+void Canvas::FillRow(int y, display::Role role) {
   for (int x = 0; x < area_.cx; ++x) Put(x, y, U' ', role);
 }
 
-void Canvas::Box(int x, int y, int cx, int cy, Role role) {
+void Canvas::Box(int x, int y, int cx, int cy, display::Role role) {
   if (cx < 2 || cy < 2) return;
   int right = x + cx - 1;
   int bottom = y + cy - 1;
@@ -96,22 +118,14 @@ void Canvas::Box(int x, int y, int cx, int cy, Role role) {
   Put(right, bottom, U'┘', role);
 }
 
-int Canvas::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
+int Canvas::Text(int x, int y, std::string_view text, display::Role role, bool mnemonics) {
   int col = x;
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = DecodeChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    col += Put(col, y, ch, role, mark);
-    mark = false;
-  }
+  ForEachShownChar(text, mnemonics,
+                   [&](char32_t ch, bool mark) { col += Put(col, y, ch, role, mark); });
   return col - x;
 }
 
-void Canvas::SetCaret(int x, int y, CaretShape shape) {
+void Canvas::SetCaret(int x, int y, display::CaretShape shape) {
   if (x < 0 || y < 0 || x >= area_.cx || y >= area_.cy) return;
   if (!clip_.Contains(area_.x + x, area_.y + y)) return;
   screen_.caretVisible = true;
@@ -120,59 +134,10 @@ void Canvas::SetCaret(int x, int y, CaretShape shape) {
   screen_.caretShape = shape;
 }
 
-char32_t DecodeChar(std::string_view text, size_t& pos) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char b = byte(pos);
-  int extra = b >= 0xf0 && b < 0xf8 ? 3 : b >= 0xe0 ? 2 : b >= 0xc2 && b < 0xe0 ? 1 : 0;
-  if (b >= 0xf8) extra = 0;
-  if (extra == 0 || pos + extra >= text.size()) {
-    ++pos;
-    return b;
-  }
-  char32_t ch = b & (0x3f >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    unsigned char c = byte(pos + i);
-    if ((c & 0xc0) != 0x80) {
-      ++pos;
-      return b;
-    }
-    ch = (ch << 6) | (c & 0x3f);
-  }
-  pos += extra + 1;
-  return ch;
-}
-
 int TextColumns(std::string_view text, bool mnemonics) {
   int cols = 0;
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = DecodeChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    mark = false;
-    cols += CharColumns(ch);
-  }
+  ForEachShownChar(text, mnemonics, [&](char32_t ch, bool) { cols += text::CharColumns(ch); });
   return cols;
-}
-
-int CharColumns(char32_t ch) {
-  if (ch < 0x1100 || ch > 0x10ffff) return 1;
-  return wcwidth(static_cast<wchar_t>(ch)) == 2 ? 2 : 1;
-}
-
-size_t FitColumns(std::string_view text, int columns) {
-  size_t pos = 0;
-  int used = 0;
-  while (pos < text.size()) {
-    size_t next = pos;
-    int width = CharColumns(DecodeChar(text, next));
-    if (used + width > columns && pos > 0) break;
-    used += width;
-    pos = next;
-  }
-  return pos;
 }
 
 }  // namespace platform::pm

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "pm/text.h"
+#include "text/utf8.h"
 
 namespace platform::pm {
 namespace {
@@ -21,7 +21,7 @@ Clipboard& TheClipboard() {
 }  // namespace
 
 std::string SetClipboardText(std::string text) {
-  if (text.size() > kClipboardLimit) text.resize(FitUtf8(text, kClipboardLimit));
+  if (text.size() > kClipboardLimit) text.resize(text::FitUtf8(text, kClipboardLimit));
   Clipboard& clipboard = TheClipboard();
   std::lock_guard<std::mutex> lock(clipboard.mutex);
   clipboard.text = text;

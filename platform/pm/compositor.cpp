@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/canvas.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
@@ -47,7 +47,7 @@ bool IsSizable(const Window& w) { return (w.frameFlags & FCF_SIZEBORDER) != 0; }
 // Places a top-level window on a screen of `cols` x `rows` cells, whose
 // last row is the window list's line.
 void Place(Window& w, int cols, int rows) {
-  int desktopRows = rows - 1;
+  int desktopRows = DesktopRows(rows);
   const Placement& at = w.placement;
   if (at.fullScreen || at.maximised) {
     w.rect.x = w.rect.y = 0;
@@ -89,7 +89,7 @@ Window* FrontFullScreen(HWND except = NULLHANDLE) {
 // front alone, else the windows of the desktop (a full-screen window
 // behind another does not show).
 std::vector<Window*> PlaceAll(int cols, int rows) {
-  FitWindowListPopup(cols, rows - 1);
+  FitWindowListPopup(cols, DesktopRows(rows));
   Window* front = FrontFullScreen();
   std::vector<Window*> stack;
   for (HWND hwnd : ZOrder()) {
@@ -102,7 +102,7 @@ std::vector<Window*> PlaceAll(int cols, int rows) {
   return stack;
 }
 
-void PaintTree(Screen& screen, Window& w, Rect clip) {
+void PaintTree(display::Screen& screen, Window& w, Rect clip) {
   if ((w.style & WS_VISIBLE) == 0) return;
   int x, y;
   ScreenOrigin(w.hwnd, x, y);
@@ -146,7 +146,7 @@ std::vector<Window*> Uncovered(const std::vector<Window*>& stack, const Rect& de
 // the desktop above the window list's line.
 bool FitsOnScreen(const Window& w, int cols, int rows) {
   if (w.placement.fullScreen || w.placement.maximised || IsSizable(w)) return cols > 0 && rows > 0;
-  return w.rect.cx <= cols && w.rect.cy + 1 <= rows;
+  return w.rect.cx <= cols && w.rect.cy <= DesktopRows(rows);
 }
 
 // The cells that the visible windows that do not fit need (the window
@@ -159,15 +159,15 @@ bool SomeWindowDoesNotFit(int cols, int rows, int& needCols, int& needRows) {
     if (w == nullptr || !IsVisible(hwnd) || FitsOnScreen(*w, cols, rows)) continue;
     any = true;
     needCols = std::max(needCols, w->rect.cx);
-    needRows = std::max(needRows, w->rect.cy + 1);
+    needRows = std::max(needRows, w->rect.cy + kWindowListLines);
   }
   return any;
 }
 
 // The notice in place of the windows that do not fit, on the desktop's
 // first lines: what they need, and how to reach everything else.
-void PaintNotice(Screen& screen, int needCols, int needRows) {
-  int desktopRows = std::max(1, screen.rows - 1);
+void PaintNotice(display::Screen& screen, int needCols, int needRows) {
+  int desktopRows = std::max(1, DesktopRows(screen.rows));
   Canvas canvas(screen, Rect{0, 0, screen.cols, desktopRows}, Rect{0, 0, screen.cols, desktopRows});
   const std::string lines[] = {"Terminal too small: " + std::to_string(needCols) + " x " +
                                    std::to_string(needRows) + " needed",
@@ -175,8 +175,8 @@ void PaintNotice(Screen& screen, int needCols, int needRows) {
   int row = 0;
   for (const std::string& line : lines) {
     if (row >= desktopRows) break;
-    canvas.FillRow(row, Role::Notice);
-    canvas.Text(0, row, line, Role::Notice);
+    canvas.FillRow(row, display::Role::Notice);
+    canvas.Text(0, row, line, display::Role::Notice);
     ++row;
   }
 }
@@ -212,21 +212,22 @@ std::vector<LineEntry> LayOutLine(const std::vector<WindowListItem>& entries, in
   return laid;
 }
 
-void PaintWindowList(Screen& screen) {
-  int row = screen.rows - 1;
+void PaintWindowList(display::Screen& screen) {
+  int row = WindowListRow(screen.rows);
   Rect line{0, row, screen.cols, 1};
   Canvas canvas(screen, line, line);
-  canvas.FillRow(0, Role::WindowList);
+  canvas.FillRow(0, display::Role::WindowList);
   std::vector<WindowListItem> entries = WindowListShown();
   int active = ActiveEntryIndex(entries);
   size_t more = 0;
   std::vector<LineEntry> laid = LayOutLine(entries, screen.cols, more);
   int x = 0;
   for (const LineEntry& e : laid) {
-    Role role = static_cast<int>(e.index) == active ? Role::WindowListActive : Role::WindowList;
+    display::Role role = static_cast<int>(e.index) == active ? display::Role::WindowListActive
+                                                             : display::Role::WindowList;
     x = e.x + canvas.Text(e.x, 0, e.label, role) + 1;
   }
-  if (more > 0) canvas.Text(x, 0, MoreMark(more), Role::WindowList);
+  if (more > 0) canvas.Text(x, 0, MoreMark(more), display::Role::WindowList);
 }
 
 }  // namespace
@@ -255,11 +256,11 @@ void ComposeNow() {
     std::lock_guard lock(g_uiMutex);
     g_uiQueue = CurrentThread().queue;
   }
-  Display& display = CurrentDisplay();
-  Screen screen;
+  display::Display& display = display::CurrentDisplay();
+  display::Screen screen;
   screen.Resize(std::max(0, display.Columns()), std::max(0, display.Rows()));
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
-  int desktopRows = screen.rows - 1;
+  int desktopRows = DesktopRows(screen.rows);
   std::vector<Window*> stack = PlaceAll(screen.cols, screen.rows);
   if (stack.size() == 1 && stack.front()->placement.fullScreen) {
     // The whole screen is the program's; the desktop comes back when
@@ -283,7 +284,7 @@ void ComposeNow() {
 }
 
 void LayOut() {
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   int cols = display.Columns(), rows = display.Rows();
   if (cols <= 0 || rows <= 0) return;
   PlaceAll(cols, rows);
@@ -295,8 +296,8 @@ HWND FullScreenInFront(HWND except) {
 }
 
 HSWITCH WindowListEntryAt(int x, int y) {
-  Display& display = CurrentDisplay();
-  if (y != display.Rows() - 1 || FrontFullScreen() != nullptr) return NULLHANDLE;
+  display::Display& display = display::CurrentDisplay();
+  if (y != WindowListRow(display.Rows()) || FrontFullScreen() != nullptr) return NULLHANDLE;
   std::vector<WindowListItem> entries = WindowListShown();
   size_t more = 0;
   for (const LineEntry& e : LayOutLine(entries, display.Columns(), more))
@@ -307,7 +308,7 @@ HSWITCH WindowListEntryAt(int x, int y) {
 bool WindowHidden(HWND hwnd) {
   Window* w = FindWindow(TopLevelOf(hwnd));
   if (w == nullptr) return false;
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   return !FitsOnScreen(*w, display.Columns(), display.Rows());
 }
 

@@ -1,9 +1,33 @@
-// Composition of the screen, also on request from other threads.
+// Composition of the screen from the windows, also on request from other
+// threads: where each top-level window shows, what is at a screen cell,
+// and the notice for windows that do not fit. It talks to the display only
+// through the Display interface.
 #pragma once
 
-#include "os2/base.h"
+#include "os2/windows.h"
 
 namespace platform::pm {
+
+// Something on screen changed: compose again before the loop blocks.
+void Invalidate();
+// Composes and presents the screen if anything changed since last time.
+void ComposeIfDirty();
+// Composes and presents the screen now.
+void ComposeNow();
+// Places the windows for the display's size now (a resize): a window that
+// fills the desktop learns its new size (WM_SIZE) before any key that
+// follows the resize reaches it.
+void LayOut();
+// The full-screen window that owns the screen now (were `except` not
+// there), or NULLHANDLE.
+HWND FullScreenInFront(HWND except = NULLHANDLE);
+
+// The screen column and row of the top-left cell of `hwnd`'s rectangle.
+void ScreenOrigin(HWND hwnd, int& x, int& y);
+// The window-list entry shown at a cell of the bottom line, or NULLHANDLE.
+HSWITCH WindowListEntryAt(int x, int y);
+// The top-most window (child before parent) at a screen cell, or NULLHANDLE.
+HWND WindowAt(int x, int y);
 
 // From any thread: the screen must be composed again (the window list
 // changed, for instance). Wakes the thread that shows the windows.

@@ -4,11 +4,13 @@
 #include <deque>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "pm/clipboard.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/paste_rule.h"
+#include "pm/placement.h"
+#include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
@@ -21,7 +23,7 @@ namespace platform::pm {
 namespace {
 
 struct InputState {
-  std::deque<InputEvent> pending;
+  std::deque<display::InputEvent> pending;
   std::string lastKeyText;
   // The window that took the press of the button held down: it gets the
   // release wherever the pointer is then, as the terminal reports it.
@@ -43,43 +45,44 @@ InputState& State() {
   return state;
 }
 
-USHORT VirtualKey(Key key) {
+USHORT VirtualKey(display::Key key) {
   switch (key) {
-    case Key::Tab:
+    case display::Key::Tab:
       return VK_TAB;
-    case Key::BackTab:
+    case display::Key::BackTab:
       return VK_BACKTAB;
-    case Key::Enter:
+    case display::Key::Enter:
       return VK_NEWLINE;
-    case Key::Escape:
+    case display::Key::Escape:
       return VK_ESC;
-    case Key::Backspace:
+    case display::Key::Backspace:
       return VK_BACKSPACE;
-    case Key::Delete:
+    case display::Key::Delete:
       return VK_DELETE;
-    case Key::Insert:
+    case display::Key::Insert:
       return VK_INSERT;
-    case Key::Home:
+    case display::Key::Home:
       return VK_HOME;
-    case Key::End:
+    case display::Key::End:
       return VK_END;
-    case Key::Left:
+    case display::Key::Left:
       return VK_LEFT;
-    case Key::Right:
+    case display::Key::Right:
       return VK_RIGHT;
-    case Key::Up:
+    case display::Key::Up:
       return VK_UP;
-    case Key::Down:
+    case display::Key::Down:
       return VK_DOWN;
-    case Key::PageUp:
+    case display::Key::PageUp:
       return VK_PAGEUP;
-    case Key::PageDown:
+    case display::Key::PageDown:
       return VK_PAGEDOWN;
     default:
       break;
   }
   // F1..F12 have consecutive virtual keys.
-  if (int number = FunctionNumber(key); number != 0) return static_cast<USHORT>(VK_F1 + number - 1);
+  if (int number = display::FunctionNumber(key); number != 0)
+    return static_cast<USHORT>(VK_F1 + number - 1);
   return 0;
 }
 
@@ -97,20 +100,20 @@ bool IsEntryField(HWND hwnd) {
 
 // A character or an editing key for the entry field that has the focus, or
 // any key for a text session's window: the user is typing.
-bool IsTyping(const InputEvent& ev) {
+bool IsTyping(const display::InputEvent& ev) {
   if (TakesEveryKey(Focus())) return true;
   if (ev.alt || ev.ctrl || !IsEntryField(Focus())) return false;
   switch (ev.key) {
-    case Key::Char:
+    case display::Key::Char:
       return !ev.text.empty() && static_cast<unsigned char>(ev.text[0]) >= 0x20 &&
              ev.text[0] != 0x7f;
-    case Key::Backspace:
-    case Key::Delete:
-    case Key::Insert:
-    case Key::Home:
-    case Key::End:
-    case Key::Left:
-    case Key::Right:
+    case display::Key::Backspace:
+    case display::Key::Delete:
+    case display::Key::Insert:
+    case display::Key::Home:
+    case display::Key::End:
+    case display::Key::Left:
+    case display::Key::Right:
       return true;
     default:
       return false;
@@ -124,18 +127,18 @@ bool IsTyping(const InputEvent& ev) {
 bool TakesPaste(HWND target) { return IsEntryField(target) || TakesEveryKey(target); }
 
 // The key as WM_CHAR to `target`.
-bool KeyMessageTo(HWND target, const InputEvent& ev, QMSG& out) {
+bool KeyMessageTo(HWND target, const display::InputEvent& ev, QMSG& out) {
   if (target == NULLHANDLE || InputBlocked(target)) return false;
-  if (ev.paste && (ev.key != Key::Char || !TakesPaste(target))) return false;
+  if (ev.paste && (ev.key != display::Key::Char || !TakesPaste(target))) return false;
   USHORT flags = 0;
   USHORT ch = 0;
   USHORT vk = VirtualKey(ev.key);
-  if (ev.key == Key::Char) {
+  if (ev.key == display::Key::Char) {
     if (ev.text.empty()) return false;
     flags |= KC_CHAR;
     ch = static_cast<unsigned char>(ev.text[0]);
     if (ev.text == " ") vk = VK_SPACE;
-  } else if (ev.key == Key::BackTab) {
+  } else if (ev.key == display::Key::BackTab) {
     flags |= KC_SHIFT;
   }
   if (vk != 0) flags |= KC_VIRTUALKEY;
@@ -150,12 +153,12 @@ bool KeyMessageTo(HWND target, const InputEvent& ev, QMSG& out) {
   out.mp1 = MPFROM2SHORT(flags, 1);
   out.mp2 = MPFROM2SHORT(ch, vk);
   out.reserved = kFromInput;
-  State().lastKeyText = ev.key == Key::Char ? ev.text : std::string();
+  State().lastKeyText = ev.key == display::Key::Char ? ev.text : std::string();
   return true;
 }
 
 // The key to the window that has the focus (or to the active window).
-bool KeyMessage(const InputEvent& ev, QMSG& out) {
+bool KeyMessage(const display::InputEvent& ev, QMSG& out) {
   // Before the target is chosen: a key that ends the typing hands the focus
   // to a window that waited for it.
   NoteKey(IsTyping(ev));
@@ -168,8 +171,8 @@ bool KeyMessage(const InputEvent& ev, QMSG& out) {
 // WM_CHAR; false when none is left.
 bool NextFieldPasteMessage(QMSG& out) {
   auto& state = State();
-  InputEvent ev;
-  ev.key = Key::Char;
+  display::InputEvent ev;
+  ev.key = display::Key::Char;
   ev.paste = true;
   while (
       state.pasteRule.Next(state.fieldPaste, state.fieldPasteAt, state.fieldPasteUtf8, ev.text)) {
@@ -194,7 +197,7 @@ HWND PasteTarget() {
 // A piece of a paste: to a session as one message with its bytes, to an
 // entry field as its characters. The pieces after the first go where the
 // first went.
-bool PasteMessage(InputEvent& ev, QMSG& out) {
+bool PasteMessage(display::InputEvent& ev, QMSG& out) {
   auto& state = State();
   bool begins = ev.pasteBegins || !state.pasteOpen;
   if (begins) {
@@ -227,13 +230,13 @@ bool PasteMessage(InputEvent& ev, QMSG& out) {
 // a session window) where a paste goes: into an entry field by the
 // dialog's rule, into a session as its bytes. While the clipboard is
 // empty the key is a key like any other.
-bool PastesClipboard(const InputEvent& ev) {
-  return ev.key == Key::Insert && ev.shift && !ev.alt && !ev.ctrl && !ClipboardEmpty();
+bool PastesClipboard(const display::InputEvent& ev) {
+  return ev.key == display::Key::Insert && ev.shift && !ev.alt && !ev.ctrl && !ClipboardEmpty();
 }
 
 bool ClipboardPasteMessage(QMSG& out) {
-  InputEvent paste;
-  paste.kind = InputEvent::Kind::Paste;
+  display::InputEvent paste;
+  paste.kind = display::InputEvent::Kind::Paste;
   paste.text = ClipboardText();
   paste.pasteBegins = true;
   paste.pasteEnds = true;
@@ -255,10 +258,10 @@ ULONG ButtonMessage(int button, bool down) {
 // A press, a release or a turn of the wheel, to the window under the
 // pointer (a release to the window that took the press); mp1 is the point
 // in the window, mp2's high word the KC_ shift flags.
-bool ClickMessage(const InputEvent& ev, QMSG& out) {
+bool ClickMessage(const display::InputEvent& ev, QMSG& out) {
   auto& state = State();
-  bool press = ev.kind == InputEvent::Kind::MouseClick;
-  bool release = ev.kind == InputEvent::Kind::MouseRelease;
+  bool press = ev.kind == display::InputEvent::Kind::MouseClick;
+  bool release = ev.kind == display::InputEvent::Kind::MouseRelease;
   HWND target = WindowAt(ev.x, ev.y);
   if (release) {
     if (state.pressedWindow != NULLHANDLE && FindWindow(state.pressedWindow) != nullptr)
@@ -280,7 +283,7 @@ bool ClickMessage(const InputEvent& ev, QMSG& out) {
   if (ev.ctrl) flags |= KC_CTRL;
   out = QMSG{};
   out.hwnd = target;
-  if (ev.kind == InputEvent::Kind::MouseWheel) {
+  if (ev.kind == display::InputEvent::Kind::MouseWheel) {
     out.msg = kWheelMessage;
     out.mp2 = MPFROM2SHORT(static_cast<SHORT>(ev.wheel), flags);
   } else {
@@ -296,18 +299,19 @@ bool ClickMessage(const InputEvent& ev, QMSG& out) {
 // What the desktop does with the keys it keeps for itself.
 enum class DesktopAction { None, NextWindow, WindowList, Maximise, Restore, NextEntry, Quit };
 
-DesktopAction DesktopActionOf(const InputEvent& ev) {
-  if (ev.kind != InputEvent::Kind::Key) return DesktopAction::None;
-  if (ev.key == Key::F6 && !ev.alt && !ev.ctrl) return DesktopAction::NextWindow;
+DesktopAction DesktopActionOf(const display::InputEvent& ev) {
+  if (ev.kind != display::InputEvent::Kind::Key) return DesktopAction::None;
+  if (ev.key == display::Key::F6 && !ev.alt && !ev.ctrl) return DesktopAction::NextWindow;
   bool plain = !ev.alt && !ev.ctrl && !ev.shift;
-  if ((ev.key == Key::Escape && ev.ctrl) || (ev.key == Key::F12 && plain))
+  if ((ev.key == display::Key::Escape && ev.ctrl) || (ev.key == display::Key::F12 && plain))
     return DesktopAction::WindowList;
-  if ((ev.key == Key::F10 || ev.key == Key::F5) && ev.alt && !ev.ctrl && !ev.shift)
-    return ev.key == Key::F10 ? DesktopAction::Maximise : DesktopAction::Restore;
-  if (ev.key == Key::Escape && ev.alt) return DesktopAction::NextEntry;
+  if ((ev.key == display::Key::F10 || ev.key == display::Key::F5) && ev.alt && !ev.ctrl &&
+      !ev.shift)
+    return ev.key == display::Key::F10 ? DesktopAction::Maximise : DesktopAction::Restore;
+  if (ev.key == display::Key::Escape && ev.alt) return DesktopAction::NextEntry;
   // Ctrl+C is the program's own in a session (its terminal makes SIGINT of
   // it); anywhere else it ends the launcher.
-  if (ev.key == Key::Char && ev.ctrl && !ev.alt && !ev.shift && ev.text == "c" &&
+  if (ev.key == display::Key::Char && ev.ctrl && !ev.alt && !ev.shift && ev.text == "c" &&
       !TakesEveryKey(Focus()))
     return DesktopAction::Quit;
   return DesktopAction::None;
@@ -326,7 +330,7 @@ void PostQuit() {
 }
 
 // The keys that the desktop keeps for itself: they reach no window.
-bool DesktopKey(const InputEvent& ev) {
+bool DesktopKey(const display::InputEvent& ev) {
   DesktopAction action = DesktopActionOf(ev);
   switch (action) {
     case DesktopAction::None:
@@ -355,11 +359,12 @@ bool DesktopKey(const InputEvent& ev) {
 // The keys a window that takes every key keeps for itself: Shift+PageUp
 // and Shift+PageDown scroll a session's view, Ctrl+Insert marks text in
 // it, Shift+Insert pastes what was copied.
-bool WindowsOwnKey(const InputEvent& ev) {
-  if (ev.kind != InputEvent::Kind::Key || ev.alt) return false;
+bool WindowsOwnKey(const display::InputEvent& ev) {
+  if (ev.kind != display::InputEvent::Kind::Key || ev.alt) return false;
   if (ev.shift && !ev.ctrl)
-    return ev.key == Key::PageUp || ev.key == Key::PageDown || ev.key == Key::Insert;
-  return ev.ctrl && !ev.shift && ev.key == Key::Insert;
+    return ev.key == display::Key::PageUp || ev.key == display::Key::PageDown ||
+           ev.key == display::Key::Insert;
+  return ev.ctrl && !ev.shift && ev.key == display::Key::Insert;
 }
 
 // The window list is the way to send a session's program a key that the
@@ -368,7 +373,7 @@ bool WindowsOwnKey(const InputEvent& ev) {
 // Alt+F5, Alt+F10, Shift+PageUp, Shift+PageDown, Ctrl+Insert, Shift+Insert)
 // puts the list away and goes to the program. Opened from anywhere else,
 // the list leaves the keys to the desktop.
-bool KeyThroughWindowList(const InputEvent& ev, QMSG& out) {
+bool KeyThroughWindowList(const display::InputEvent& ev, QMSG& out) {
   DesktopAction action = DesktopActionOf(ev);
   if (action == DesktopAction::Quit) return false;
   if (action == DesktopAction::None && !WindowsOwnKey(ev)) return false;
@@ -381,9 +386,9 @@ bool KeyThroughWindowList(const InputEvent& ev, QMSG& out) {
   return true;
 }
 
-bool Translate(InputEvent& ev, QMSG& out) {
+bool Translate(display::InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
-    case InputEvent::Kind::Resize:
+    case display::InputEvent::Kind::Resize:
       LayOut();
       Invalidate();
       return false;
@@ -391,21 +396,21 @@ bool Translate(InputEvent& ev, QMSG& out) {
       break;
   }
   switch (ev.kind) {
-    case InputEvent::Kind::Resize:
+    case display::InputEvent::Kind::Resize:
       return false;
-    case InputEvent::Kind::MouseClick:
+    case display::InputEvent::Kind::MouseClick:
       if (HSWITCH entry = ev.button == 1 ? WindowListEntryAt(ev.x, ev.y) : NULLHANDLE) {
         // A click on an entry of the bottom line switches to it.
         if (auto switchTo = CurrentWindowListActions().switchTo) switchTo(entry);
         return false;
       }
       return ClickMessage(ev, out);
-    case InputEvent::Kind::MouseRelease:
-    case InputEvent::Kind::MouseWheel:
+    case display::InputEvent::Kind::MouseRelease:
+    case display::InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
-    case InputEvent::Kind::Paste:
+    case display::InputEvent::Kind::Paste:
       return PasteMessage(ev, out);
-    case InputEvent::Kind::Key:
+    case display::InputEvent::Kind::Key:
       if (WindowListPopup() != NULLHANDLE && KeyThroughWindowList(ev, out)) return true;
       if (DesktopKey(ev)) return false;
       // Keys would act on a window that the size notice hides.
@@ -428,12 +433,12 @@ bool NextInputMessage(QMSG& out) {
   auto& state = State();
   if (state.fieldPasteAt < state.fieldPaste.size() && NextFieldPasteMessage(out)) return true;
   if (state.pending.empty()) {
-    std::vector<InputEvent> events;
-    CurrentDisplay().ReadInput(events);
+    std::vector<display::InputEvent> events;
+    display::CurrentDisplay().ReadInput(events);
     state.pending.insert(state.pending.end(), events.begin(), events.end());
   }
   while (!state.pending.empty()) {
-    InputEvent ev = std::move(state.pending.front());
+    display::InputEvent ev = std::move(state.pending.front());
     state.pending.pop_front();
     if (Translate(ev, out)) return true;
   }

@@ -11,27 +11,6 @@
 
 namespace platform::pm {
 
-// The platform's own message for a turn of the mouse wheel, sent like
-// WM_BUTTON1DOWN to the window under the pointer: mp1 the point in the
-// window, mp2 the notches turned (-1 away from the user, 1 towards) in its
-// low word and the KC_ shift flags in its high word.
-inline constexpr ULONG kWheelMessage = 0x0f10;
-
-// The platform's own message for a paste to a window that takes every key
-// (a text session's): the bytes exactly as pasted are DispatchedKeyText(),
-// mp1's low word holds kPasteBegins on the first piece of a paste and
-// kPasteEnds on the last (a paste in one piece has both). A long paste
-// comes in several messages.
-inline constexpr ULONG kPasteMessage = 0x0f11;
-inline constexpr USHORT kPasteBegins = 1;
-inline constexpr USHORT kPasteEnds = 2;
-
-// The platform's own message for a key sent through the window list to a
-// window that takes every key: as WM_CHAR, but the window hands it to its
-// program even where it keeps the key for itself (a session's Shift+PageUp
-// scrolls its view; sent this way, the program gets it).
-inline constexpr ULONG kProgramKeyMessage = 0x0f12;
-
 // True for a window that takes every key and characters of its own (a
 // text session's window): it answers WM_QUERYDLGCODE with no code at all.
 // The desktop's Ctrl+C is its program's there; a paste reaches it as it is.

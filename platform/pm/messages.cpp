@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
 #include "os2/winerrors.h"
+#include "pm/compositor.h"
 #include "pm/descriptor_watch.h"
 #include "pm/input_router.h"
 #include "pm/last_error.h"
+#include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/thread_state.h"
 #include "pm/typing_pause.h"
@@ -24,28 +26,12 @@
 namespace platform::pm {
 namespace {
 
-// The platform's own request for RequestActivation; never dispatched.
-// (The platform's private messages lie between 0x0f00 and 0x0fff.)
-constexpr ULONG kActivationRequest = 0x0ff0;
-// The platform's own call for PostSystemCall; mp1 holds it. Never reaches a
-// window procedure.
-constexpr ULONG kSystemCall = 0x0ff1;
-
-QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  QMSG q{};
-  q.hwnd = hwnd;
-  q.msg = msg;
-  q.mp1 = mp1;
-  q.mp2 = mp2;
-  return q;
-}
-
 // Blocks until the queue, the display or a watched descriptor has
 // something, or `limitMillis` passes (false). The handlers of the watched
 // descriptors that are ready run before it returns.
 bool WaitForWork(int queueFd, int limitMillis) {
   std::vector<pollfd> fds{{queueFd, POLLIN, 0}};
-  int displayFd = CurrentDisplay().WaitFd();
+  int displayFd = display::CurrentDisplay().WaitFd();
   if (displayFd >= 0) fds.push_back({displayFd, POLLIN, 0});
   AppendWatchedDescriptors(fds);
   for (;;) {
@@ -79,11 +65,6 @@ bool PostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return queue->Post(MakeMsg(hwnd, msg, mp1, mp2));
 }
 
-bool PostSystemMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto queue = QueueOfWindow(hwnd);
-  return queue && queue->PostSystem(MakeMsg(hwnd, msg, mp1, mp2));
-}
-
 bool GetMessage(QMSG& out) {
   auto queue = CurrentThread().queue;
   if (!queue) return false;
@@ -94,14 +75,14 @@ bool GetMessage(QMSG& out) {
     ActivateDueWindows();
     ComposeIfDirty();
     // An action may install another display: ask afresh each time.
-    if (CurrentDisplay().RunIdleAction()) continue;
-    int limit = CurrentDisplay().IdleLimitMillis();
+    if (display::CurrentDisplay().RunIdleAction()) continue;
+    int limit = display::CurrentDisplay().IdleLimitMillis();
     // A window waiting for the typing to pause wakes the loop at its turn.
     int turn = MillisUntilNextActivation();
     bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
     if (forTurn) limit = turn;
     if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;
-    CurrentDisplay().IdleLimitReached();
+    display::CurrentDisplay().IdleLimitReached();
     out = MakeMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
     return false;
   }
@@ -112,24 +93,17 @@ bool MessagesOrInputWaiting() {
   pollfd fds[2];
   nfds_t count = 0;
   if (queue) fds[count++] = {queue->WakeFd(), POLLIN, 0};
-  int displayFd = CurrentDisplay().WaitFd();
+  int displayFd = display::CurrentDisplay().WaitFd();
   if (displayFd >= 0) fds[count++] = {displayFd, POLLIN, 0};
   return count > 0 && poll(fds, count, 0) > 0;
 }
 
-bool PostSystemCall(HWND hwnd, std::function<void()> call) {
-  auto held = std::make_unique<std::function<void()>>(std::move(call));
-  if (!PostSystemMsg(hwnd, kSystemCall, held.get(), nullptr)) return false;
-  held.release();  // the message owns it now
-  return true;
-}
-
 bool RequestActivation(HWND hwnd) {
-  return PostSystemMsg(hwnd, kActivationRequest, nullptr, nullptr);
+  return PostSystemMsg(hwnd, kActivationRequestMessage, nullptr, nullptr);
 }
 
 MRESULT DispatchMessage(const QMSG& msg) {
-  if (msg.msg == kSystemCall) {
+  if (msg.msg == kSystemCallMessage) {
     // Runs even if the window has gone meanwhile: it only chose the thread.
     std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(msg.mp1));
     if (*call) (*call)();
@@ -137,7 +111,7 @@ MRESULT DispatchMessage(const QMSG& msg) {
   }
   Window* w = FindWindow(msg.hwnd);
   if (w == nullptr || w->proc == nullptr) return nullptr;
-  if (msg.msg == kActivationRequest) {
+  if (msg.msg == kActivationRequestMessage) {
     ShowWindow(msg.hwnd, true);
     Activate(msg.hwnd);
     return nullptr;

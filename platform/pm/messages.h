@@ -26,6 +26,16 @@ bool RequestActivation(HWND hwnd);
 // portions (a session's output) stops there, so that they go first.
 bool MessagesOrInputWaiting();
 
+// A queue message for `hwnd`.
+inline QMSG MakeMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  QMSG q{};
+  q.hwnd = hwnd;
+  q.msg = msg;
+  q.mp1 = mp1;
+  q.mp2 = mp2;
+  return q;
+}
+
 // Marks a QMSG that came from the display's input.
 inline constexpr ULONG kFromInput = 0x4b455901;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/utf8.h"
+#include "text/utf8.h"
 
 namespace platform::pm {
 
@@ -41,14 +41,14 @@ class PasteRule {
       size_t length = 1;
       char32_t ch = first;
       if (utf8) {
-        int decoded = DecodeUtf8(bytes.substr(at), ch);
+        int decoded = text::DecodeUtf8(bytes.substr(at), ch);
         // A character that is cut off or not UTF-8: its first byte goes.
         if (decoded > 0) length = static_cast<size_t>(decoded);
         if (decoded <= 0) ch = 0;
       }
       size_t start = at;
       at += length;
-      if (!IsPrintable(ch)) continue;
+      if (!text::IsPrintable(ch)) continue;
       character.assign(bytes.substr(start, length));
       return true;
     }

@@ -1,5 +1,8 @@
 // Where top-level windows stand: the calls through which every layer
 // places its windows (the window manager lays them out on the screen).
+#include "pm/placement.h"
+
+#include "pm/compositor.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 

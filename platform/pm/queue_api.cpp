@@ -17,7 +17,9 @@ namespace {
 
 // The size of a queue created with 0 ("the system's default").
 constexpr size_t kDefaultQueueSize = 100;
-std::atomic<HMQ> g_nextHmq{0x51000001};
+// Message queue handles count up from here, in a range of their own.
+constexpr HMQ kFirstQueueHandle = 0x51000001;
+std::atomic<HMQ> g_nextHmq{kFirstQueueHandle};
 
 }  // namespace
 }  // namespace platform::pm

@@ -6,20 +6,13 @@
 #include "os2/windows.h"
 #include "pm/messages.h"
 #include "pm/window.h"
+#include "text/utf8.h"
 
 namespace platform::pm {
 
-size_t FitUtf8(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text.size();
-  size_t cut = maxBytes;
-  // Step back over continuation bytes to the start of the cut character.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
-  return cut;
-}
-
 LONG CopyTextOut(const std::string& text, LONG size, PCHAR buffer) {
   if (buffer == nullptr || size <= 0) return 0;
-  size_t n = FitUtf8(text, static_cast<size_t>(size) - 1);
+  size_t n = text::FitUtf8(text, static_cast<size_t>(size) - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<LONG>(n);

@@ -1,4 +1,4 @@
-// Window texts: copying out into a caller's buffer, and UTF-8 boundaries.
+// Window texts, and copying them out into a caller's buffer.
 #pragma once
 
 #include <string>
@@ -7,10 +7,6 @@
 #include "os2/base.h"
 
 namespace platform::pm {
-
-// The longest prefix of `text` of at most `maxBytes` bytes that does not
-// cut a UTF-8 character in two.
-size_t FitUtf8(std::string_view text, size_t maxBytes);
 
 // Copies `text` into `buffer` of `size` bytes, NUL-terminated, cut to fit
 // without cutting a character in two. Returns the bytes copied (without

@@ -6,7 +6,8 @@
 #include <chrono>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_registry.h"
+#include "pm/compositor.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
@@ -33,7 +34,7 @@ TypingState& State() {
 }
 
 Clock::duration Pause() {
-  return std::chrono::milliseconds(std::max(0, CurrentDisplay().TypingPauseMillis()));
+  return std::chrono::milliseconds(std::max(0, display::CurrentDisplay().TypingPauseMillis()));
 }
 
 bool Typing() {

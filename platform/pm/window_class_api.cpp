@@ -6,6 +6,7 @@
 #include "os2/winerrors.h"
 #include "pm/frame_window.h"
 #include "pm/last_error.h"
+#include "pm/placement.h"
 #include "pm/window.h"
 #include "pm/window_classes.h"
 #include "pm/window_manager.h"

@@ -12,6 +12,12 @@
 
 namespace platform::pm {
 
+// The window list's line is the screen's bottom row; the desktop is the
+// rows above it.
+inline constexpr int kWindowListLines = 1;
+constexpr int WindowListRow(int screenRows) { return screenRows - kWindowListLines; }
+constexpr int DesktopRows(int screenRows) { return screenRows - kWindowListLines; }
+
 struct WindowListItem {
   HSWITCH handle;
   std::string title;

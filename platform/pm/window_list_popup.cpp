@@ -13,6 +13,7 @@
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
@@ -68,16 +69,16 @@ void Paint(Canvas& canvas) {
   std::vector<WindowListItem> items = WindowListShown();
   int chosen = ChosenIndex(items);
   KeepChosenInSight(std::max(0, chosen));
-  canvas.Fill(Role::Window);
+  canvas.Fill(display::Role::Window);
   int rows = canvas.Height() - 1;
   for (int row = 0; row < rows; ++row) {
     int i = g_top + row;
     if (i >= static_cast<int>(items.size())) break;
-    Role role = i == chosen ? Role::WindowListActive : Role::Window;
+    display::Role role = i == chosen ? display::Role::WindowListActive : display::Role::Window;
     if (i == chosen) canvas.FillRow(row, role);
     canvas.Text(1, row, EntryLabel(items[i]), role);
   }
-  canvas.Text(1, canvas.Height() - 1, KeyLine(), Role::Window);
+  canvas.Text(1, canvas.Height() - 1, KeyLine(), display::Role::Window);
 }
 
 void Choose(int step, bool toEnd = false) {

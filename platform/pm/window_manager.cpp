@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "display/display.h"
+#include "display/display_registry.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 
@@ -174,7 +175,7 @@ bool SetFocus(HWND hwnd) {
 
 void Alarm() {
   ++g_alarms;
-  CurrentDisplay().Bell();
+  display::CurrentDisplay().Bell();
 }
 
 int AlarmCount() { return g_alarms.load(); }

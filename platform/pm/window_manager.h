@@ -1,6 +1,6 @@
 // The window manager: z-order and activation of top-level windows, the
-// focus, and the composition of the screen from the windows. It talks to
-// the display only through the Display interface.
+// focus and the alarm. Where the windows stand is placement.h's; how the
+// screen is made of them, compositor.h's.
 #pragma once
 
 #include <vector>
@@ -14,36 +14,6 @@ namespace platform::pm {
 // Called by the window table.
 void WindowCreated(HWND hwnd);
 void WindowDestroyed(HWND hwnd);
-
-// Something on screen changed: compose again before the loop blocks.
-void Invalidate();
-// Composes and presents the screen if anything changed since last time.
-void ComposeIfDirty();
-// Composes and presents the screen now.
-void ComposeNow();
-// Places the windows for the display's size now (a resize): a window that
-// fills the desktop learns its new size (WM_SIZE) before any key that
-// follows the resize reaches it.
-void LayOut();
-// Where a top-level window stands (false for any other window): centred
-// on the desktop, or `x` columns from its left and `bottom` rows above its
-// bottom, moved only as far as needed to be fully visible.
-bool CentreWindow(HWND top);
-bool AnchorWindow(HWND top, int x, int bottom);
-// The size a sizable frame (FCF_SIZEBORDER) takes when it is not
-// maximised, made smaller where the desktop is smaller.
-bool SetRestoredSize(HWND top, int cx, int cy);
-// A sizable top-level frame fills the desktop (`maximise`) or takes its
-// restored size again; it learns its new size at once. False for any
-// other window, and for a full-screen one.
-bool MaximiseWindow(HWND top, bool maximise);
-// When the active window goes, `top` comes before the other windows for
-// the activation while it is visible (a message box: closing one box
-// hands the focus to the box beneath it).
-bool SetFirstForActivation(HWND top);
-// The full-screen window that owns the screen now (were `except` not
-// there), or NULLHANDLE.
-HWND FullScreenInFront(HWND except = NULLHANDLE);
 
 void ShowWindow(HWND hwnd, bool show);
 bool IsVisible(HWND hwnd);
@@ -70,12 +40,5 @@ bool SetFocus(HWND hwnd);
 // The alarm: rings the display's bell and counts it.
 void Alarm();
 int AlarmCount();
-
-// The screen column and row of the top-left cell of `hwnd`'s rectangle.
-void ScreenOrigin(HWND hwnd, int& x, int& y);
-// The window-list entry shown at a cell of the bottom line, or NULLHANDLE.
-HSWITCH WindowListEntryAt(int x, int y);
-// The top-most window (child before parent) at a screen cell, or NULLHANDLE.
-HWND WindowAt(int x, int y);
 
 }  // namespace platform::pm

@@ -6,12 +6,12 @@
 
 #include "os2/base.h"
 
-namespace platform {
+namespace platform::resources {
 
 struct DialogItemTemplate {
-  ULONG classAtom;   // low word of the WC_ class: 1 frame, 3 button, 5 static, 6 entry field
-  const char* text;  // as written in the script, "~" marks included
-  USHORT id;         // 0xffff for -1
+  ULONG classAtom;     // low word of the WC_ class: 1 frame, 3 button, 5 static, 6 entry field
+  const char* text;    // as written in the script, "~" marks included
+  USHORT id;           // 0xffff for -1
   SHORT x, y, cx, cy;  // dialog units, lower-left origin, y upwards
   ULONG style;         // WS_, FS_, ES_, BS_, SS_, DT_ bits exactly as written
   ULONG frameFlags;    // FCF_ bits; frame only
@@ -20,7 +20,7 @@ struct DialogItemTemplate {
 struct DialogTemplate {
   ULONG id;
   USHORT codepage;
-  USHORT focusItem;  // index of the item to focus, 0xffff for none
+  USHORT focusItem;                 // index of the item to focus, 0xffff for none
   const DialogItemTemplate* items;  // items[0] is the dialog itself
   size_t itemCount;
 };
@@ -38,4 +38,4 @@ extern const ResourceTable kProgramResources;
 // resources), or nullptr.
 const DialogTemplate* FindDialogTemplate(HMODULE hmod, ULONG id);
 
-}  // namespace platform
+}  // namespace platform::resources

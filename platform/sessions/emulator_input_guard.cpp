@@ -10,15 +10,12 @@
 #include <algorithm>
 #include <array>
 
+#include "text/control_codes.h"
+
 namespace platform::sessions {
 
 namespace {
 
-constexpr uint8_t kBel = 0x07;
-constexpr uint8_t kCan = 0x18;
-constexpr uint8_t kSub = 0x1a;
-constexpr uint8_t kEsc = 0x1b;
-constexpr uint8_t kDel = 0x7f;
 constexpr std::string_view kCancel = "\x18";
 constexpr std::string_view kEscape = "\x1b";
 // U+FFFD, in place of a UTF-8 character that ends before its last byte.
@@ -179,7 +176,7 @@ std::string_view EmulatorInputGuard::AfterShrink(int row, int col) {
 void EmulatorInputGuard::Step(uint8_t c) {
   const bool inString = state_ == State::String || state_ == State::StringEscape ||
                         state_ == State::IgnoredString || state_ == State::IgnoredStringEscape;
-  if (c == 0x00 || c == kDel) {
+  if (c == 0x00 || c == text::kDelete) {
     if (inString) {
       Drop();
     } else {
@@ -187,7 +184,7 @@ void EmulatorInputGuard::Step(uint8_t c) {
     }
     return;
   }
-  if (c == kCan || c == kSub) {
+  if (c == text::kCancel || c == text::kSubstitute) {
     if (state_ == State::IgnoredString || state_ == State::IgnoredStringEscape) {
       Drop();
     } else {
@@ -196,7 +193,7 @@ void EmulatorInputGuard::Step(uint8_t c) {
     ToGround();
     return;
   }
-  if (c == kEsc) {
+  if (c == text::kEscape) {
     switch (state_) {
       case State::String:
         // Held back: libvterm takes ESC and '\' for the end of the string
@@ -222,7 +219,7 @@ void EmulatorInputGuard::Step(uint8_t c) {
     }
   }
   if (c < 0x20) {
-    if (c == kBel && state_ == State::String) {
+    if (c == text::kBell && state_ == State::String) {
       EndString(false);
       return;
     }

@@ -11,8 +11,8 @@ namespace {
 // The stored character of the right half of a wide character.
 constexpr char32_t kTail = 0xffffffff;
 
-bool IsPlainBlank(const Cell& cell) {
-  return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0 && cell.ink == Ink{};
+bool IsPlainBlank(const display::Cell& cell) {
+  return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0 && cell.ink == display::Ink{};
 }
 
 // Storage kept from a longer line is given back once it is much too big.
@@ -23,7 +23,7 @@ void Fit(Container& container) {
 
 }  // namespace
 
-void PackedLine::Pack(const Cell* cells, int count, int wrapEnd) {
+void PackedLine::Pack(const display::Cell* cells, int count, int wrapEnd) {
   int length = count;
   while (length > 0 && IsPlainBlank(cells[length - 1])) --length;
   bool wide = false;
@@ -43,9 +43,9 @@ void PackedLine::Pack(const Cell* cells, int count, int wrapEnd) {
   }
   runs_.clear();
   marks_.clear();
-  Ink ink;
+  display::Ink ink;
   for (int x = 0; x < length; ++x) {
-    const Cell& cell = cells[x];
+    const display::Cell& cell = cells[x];
     if (cell.ink != ink) {
       ink = cell.ink;
       runs_.push_back({x, ink});
@@ -68,15 +68,15 @@ char32_t PackedLine::CharAt(int x) const {
   return ch;
 }
 
-Ink PackedLine::InkAt(int x) const {
+display::Ink PackedLine::InkAt(int x) const {
   auto after = std::upper_bound(runs_.begin(), runs_.end(), x,
                                 [](int column, const InkRun& run) { return column < run.column; });
-  return after == runs_.begin() ? Ink{} : std::prev(after)->ink;
+  return after == runs_.begin() ? display::Ink{} : std::prev(after)->ink;
 }
 
-Cell PackedLine::CellAt(int x) const {
-  Cell cell;
-  cell.role = Role::Session;
+display::Cell PackedLine::CellAt(int x) const {
+  display::Cell cell;
+  cell.role = display::Role::Inked;
   if (x < 0 || x >= length_) return cell;
   char32_t ch = CharAt(x);
   cell.wideTail = ch == kTail;
@@ -90,9 +90,9 @@ Cell PackedLine::CellAt(int x) const {
   return cell;
 }
 
-void PackedLine::Unpack(Cell* cells, int count) const {
-  Cell blank;
-  blank.role = Role::Session;
+void PackedLine::Unpack(display::Cell* cells, int count) const {
+  display::Cell blank;
+  blank.role = display::Role::Inked;
   std::fill(cells, cells + count, blank);
   int stored = std::min(length_, count);
   for (int x = 0; x < stored; ++x) {

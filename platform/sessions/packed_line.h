@@ -16,14 +16,14 @@ class PackedLine {
  public:
   // Keeps cells[0..count) up to the last cell that is not a plain blank;
   // `wrapEnd` as WrapEnd() gives it. Reuses the storage it already holds.
-  void Pack(const Cell* cells, int count, int wrapEnd);
+  void Pack(const display::Cell* cells, int count, int wrapEnd);
 
   // The cells kept: every cell beyond is a blank of the default ink.
   int Length() const { return length_; }
-  // The cell at column x (Role::Session).
-  Cell CellAt(int x) const;
+  // The cell at column x (Role::Inked).
+  display::Cell CellAt(int x) const;
   // Writes the line into cells[0..count), blanks beyond what is kept.
-  void Unpack(Cell* cells, int count) const;
+  void Unpack(display::Cell* cells, int count) const;
   // The column where the line's text ends when the program's text ran on
   // into the next line (the line wrapped); 0 when it did not.
   int WrapEnd() const { return wrapEnd_; }
@@ -34,15 +34,15 @@ class PackedLine {
   // The ink of the cells from `column` up to the next run's.
   struct InkRun {
     int column;
-    Ink ink;
+    display::Ink ink;
   };
   struct Marks {
     int column;
-    char32_t combining[kCellCombining];
+    char32_t combining[display::kCellCombining];
   };
 
   char32_t CharAt(int x) const;
-  Ink InkAt(int x) const;
+  display::Ink InkAt(int x) const;
 
   std::string text_;  // length_ bytes, or length_ char32_t when wide_
   std::vector<InkRun> runs_;

@@ -9,7 +9,7 @@ namespace platform::sessions {
 
 Scrollback::Scrollback(int limit) : limit_(std::max(0, limit)) {}
 
-void Scrollback::Push(const Cell* cells, int count, int wrapEnd) {
+void Scrollback::Push(const display::Cell* cells, int count, int wrapEnd) {
   ++pushed_;
   if (limit_ == 0) return;
   size_t size = lines_.size();

@@ -26,7 +26,7 @@ class Scrollback {
 
   // Keeps cells[0..count), a line that left the top of the screen (with
   // where its text ends when it wrapped, as PackedLine keeps it).
-  void Push(const Cell* cells, int count, int wrapEnd);
+  void Push(const display::Cell* cells, int count, int wrapEnd);
   // The line `back` lines above the screen: 1 for the newest, Count() for
   // the oldest.
   const PackedLine& Line(int back) const;

@@ -10,9 +10,9 @@
 namespace platform::sessions {
 namespace {
 
-Cell Blank(const Ink& ink) {
-  Cell cell;
-  cell.role = Role::Session;
+display::Cell Blank(const display::Ink& ink) {
+  display::Cell cell;
+  cell.role = display::Role::Inked;
   cell.ink = ink;
   return cell;
 }
@@ -21,17 +21,17 @@ Cell Blank(const Ink& ink) {
 
 SessionGrid::SessionGrid(int cols, int rows) : cols_(std::max(1, cols)), rows_(std::max(1, rows)) {
   lines_.resize(static_cast<size_t>(rows_));
-  for (Line& line : lines_) line.cells.assign(static_cast<size_t>(cols_), Blank(Ink{}));
+  for (Line& line : lines_) line.cells.assign(static_cast<size_t>(cols_), Blank(display::Ink{}));
 }
 
 void SessionGrid::SplitWide(Line& line, int x) {
-  Cell& head = line.cells[x - 1];
+  display::Cell& head = line.cells[x - 1];
   head = Blank(head.ink);
   line.cells[x] = Blank(line.cells[x].ink);
 }
 
 void SessionGrid::Put(int x, int y, char32_t ch, const char32_t* combining, int marks, int width,
-                      const Ink& ink) {
+                      const display::Ink& ink) {
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
   Line& line = Row(y);
   int end = std::min(cols_, x + std::max(width, 1));
@@ -39,13 +39,14 @@ void SessionGrid::Put(int x, int y, char32_t ch, const char32_t* combining, int 
   MendWideEdge(line, end);
   line.extent = std::max(line.extent, end);
   // Field by field: this is done for every character the program writes.
-  Cell& cell = line.cells[x];
+  display::Cell& cell = line.cells[x];
   cell.ch = ch;
   cell.ink = ink;
   cell.wideTail = false;
-  for (int i = 0; i < kCellCombining; ++i) cell.combining[i] = i < marks ? combining[i] : 0;
+  for (int i = 0; i < display::kCellCombining; ++i)
+    cell.combining[i] = i < marks ? combining[i] : 0;
   if (width == 2 && x + 1 < cols_) {
-    Cell& tail = line.cells[x + 1];
+    display::Cell& tail = line.cells[x + 1];
     tail.ch = U' ';
     tail.ink = ink;
     tail.wideTail = true;
@@ -53,14 +54,14 @@ void SessionGrid::Put(int x, int y, char32_t ch, const char32_t* combining, int 
   }
 }
 
-void SessionGrid::Erase(GridRect rect, const Ink& ink) {
+void SessionGrid::Erase(GridRect rect, const display::Ink& ink) {
   rect.top = std::max(rect.top, 0);
   rect.bottom = std::min(rect.bottom, rows_);
   rect.left = std::max(rect.left, 0);
   rect.right = std::min(rect.right, cols_);
   if (rect.left >= rect.right) return;
-  Cell blank = Blank(ink);
-  bool plain = ink == Ink{};
+  display::Cell blank = Blank(ink);
+  bool plain = ink == display::Ink{};
   for (int y = rect.top; y < rect.bottom; ++y) {
     Line& line = Row(y);
     MendWideEdge(line, rect.left);
@@ -78,9 +79,9 @@ void SessionGrid::Erase(GridRect rect, const Ink& ink) {
   }
 }
 
-void SessionGrid::ClearRow(int y, const Ink& ink) {
+void SessionGrid::ClearRow(int y, const display::Ink& ink) {
   Line& line = Row(y);
-  bool plain = ink == Ink{};
+  bool plain = ink == display::Ink{};
   std::fill(line.cells.begin(), line.cells.begin() + (plain ? line.extent : cols_), Blank(ink));
   line.extent = plain ? 0 : cols_;
   line.wrapEnd = 0;
@@ -88,7 +89,7 @@ void SessionGrid::ClearRow(int y, const Ink& ink) {
 
 void SessionGrid::Turn(int n) { top_ = ((top_ + n) % rows_ + rows_) % rows_; }
 
-void SessionGrid::Scroll(GridRect rect, int down, int right, const Ink& ink,
+void SessionGrid::Scroll(GridRect rect, int down, int right, const display::Ink& ink,
                          Scrollback* scrollback) {
   // libvterm keeps left and right margins that a narrower screen cut
   // through: only what is on the screen moves.
@@ -114,7 +115,7 @@ void SessionGrid::Scroll(GridRect rect, int down, int right, const Ink& ink,
     ScrollCells(rect, down, right, ink);
 }
 
-void SessionGrid::ScrollRows(int top, int bottom, int down, const Ink& ink) {
+void SessionGrid::ScrollRows(int top, int bottom, int down, const display::Ink& ink) {
   if (down > 0) {
     if (top == 0 && rows_ - bottom < bottom - down) {
       // Turning the ring moves every row up; the rows below the region
@@ -136,7 +137,7 @@ void SessionGrid::ScrollRows(int top, int bottom, int down, const Ink& ink) {
   for (int y = top; y < top + up; ++y) ClearRow(y, ink);
 }
 
-void SessionGrid::ScrollCells(GridRect rect, int down, int right, const Ink& ink) {
+void SessionGrid::ScrollCells(GridRect rect, int down, int right, const display::Ink& ink) {
   // The columns that move, and where to.
   int from = rect.left + std::max(right, 0);
   int to = rect.left + std::max(-right, 0);
@@ -184,7 +185,7 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
   if (rows < rows_) {
     auto empty = [](const Line& line) {
       return std::all_of(line.cells.begin(), line.cells.begin() + line.extent,
-                         [](const Cell& cell) {
+                         [](const display::Cell& cell) {
                            return cell.ch == U' ' && !cell.wideTail && cell.combining[0] == 0;
                          });
     };
@@ -217,7 +218,7 @@ int SessionGrid::Resize(int cols, int rows, int keepRow, Scrollback* scrollback)
       // A wide character cut in two at the new edge goes.
       if (line.cells[cols].wideTail) line.cells[cols - 1] = Blank(line.cells[cols - 1].ink);
     }
-    line.cells.resize(static_cast<size_t>(cols), Blank(Ink{}));
+    line.cells.resize(static_cast<size_t>(cols), Blank(display::Ink{}));
     line.wrapEnd = std::min(line.wrapEnd, cols);
     line.extent = std::min(line.extent, cols);
   }

@@ -32,7 +32,7 @@ class SessionGrid {
   int Rows() const { return rows_; }
 
   // The cell at column x, row y, both in range.
-  const Cell& At(int x, int y) const { return Row(y).cells[static_cast<size_t>(x)]; }
+  const display::Cell& At(int x, int y) const { return Row(y).cells[static_cast<size_t>(x)]; }
   // Where the text of row y ends when it ran on into the next row (the
   // row wrapped); 0 when it did not.
   int WrapEnd(int y) const { return Row(y).wrapEnd; }
@@ -45,15 +45,15 @@ class SessionGrid {
   // wideTail cell. A wide character that loses one of its halves loses
   // the other too (a blank in its place).
   void Put(int x, int y, char32_t ch, const char32_t* combining, int marks, int width,
-           const Ink& ink);
+           const display::Ink& ink);
   // Blanks the cells of `rect` in `ink`.
-  void Erase(GridRect rect, const Ink& ink);
+  void Erase(GridRect rect, const display::Ink& ink);
   // Moves what `rect` shows `down` rows up and `right` columns left
   // (negative: the other way), as an index, a deletion or an insertion of
   // lines or characters does; what is uncovered is blank in `ink`. Lines
   // that leave the top of a full-width region starting at row 0 go to
   // `scrollback` first, when it is given.
-  void Scroll(GridRect rect, int down, int right, const Ink& ink, Scrollback* scrollback);
+  void Scroll(GridRect rect, int down, int right, const display::Ink& ink, Scrollback* scrollback);
   // Takes the size cols x rows. Fewer rows: the blank rows at the bottom
   // below `keepRow` go first, then rows from the top, into `scrollback`
   // when given (keepRow -1: only blank rows are kept from going). More
@@ -64,7 +64,7 @@ class SessionGrid {
 
  private:
   struct Line {
-    std::vector<Cell> cells;
+    std::vector<display::Cell> cells;
     int wrapEnd = 0;
     int extent = 0;  // every cell from here on is a blank of the default ink
   };
@@ -75,11 +75,11 @@ class SessionGrid {
   }
   const Line& Row(int y) const { return const_cast<SessionGrid*>(this)->Row(y); }
 
-  void ClearRow(int y, const Ink& ink);
+  void ClearRow(int y, const display::Ink& ink);
   // Turns the ring: row y shows what row y + n showed.
   void Turn(int n);
-  void ScrollRows(int top, int bottom, int down, const Ink& ink);
-  void ScrollCells(GridRect rect, int down, int right, const Ink& ink);
+  void ScrollRows(int top, int bottom, int down, const display::Ink& ink);
+  void ScrollCells(GridRect rect, int down, int right, const display::Ink& ink);
   // Blanks the other half of a wide character cut at column x of `line`
   // (x is the first column of a stretch about to be written or erased,
   // or the first column after it).

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "display/utf8.h"
+#include "text/utf8.h"
 
 namespace platform::sessions {
 namespace {
 
-bool ShowsNothing(const Cell& cell) { return cell.ch == U' ' && cell.combining[0] == 0; }
+bool ShowsNothing(const display::Cell& cell) { return cell.ch == U' ' && cell.combining[0] == 0; }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void SessionScreen::ShowAlternate(bool on) {
   alternate_ = on ? std::make_unique<SessionGrid>(Cols(), Rows()) : nullptr;
 }
 
-void SessionScreen::Scroll(GridRect rect, int down, int right, const Ink& ink) {
+void SessionScreen::Scroll(GridRect rect, int down, int right, const display::Ink& ink) {
   Shown().Scroll(rect, down, right, ink, alternate_ ? nullptr : &scrollback_);
 }
 
@@ -35,11 +35,11 @@ int SessionScreen::Resize(int cols, int rows, int cursorRow) {
   return alternate_->Resize(cols, rows, cursorRow, nullptr);
 }
 
-Cell SessionScreen::CellAt(int x, int row) const {
+display::Cell SessionScreen::CellAt(int x, int row) const {
   if (row >= 0 && row < Rows() && x >= 0 && x < Cols()) return Shown().At(x, row);
   if (row < 0 && -row <= ScrollbackLines()) return scrollback_.Line(-row).CellAt(x);
-  Cell blank;
-  blank.role = Role::Session;
+  display::Cell blank;
+  blank.role = display::Role::Inked;
   return blank;
 }
 
@@ -72,11 +72,11 @@ std::string SessionScreen::TextOf(int x0, int row0, int x1, int row1) const {
     int end = TextEnd(row, wrapped);
     if (row == row1) end = std::min(end, x1 + 1);
     for (int x = row == row0 ? std::max(x0, 0) : 0; x < end; ++x) {
-      Cell cell = CellAt(x, row);
+      display::Cell cell = CellAt(x, row);
       if (cell.wideTail) continue;
-      text += EncodeUtf8(cell.ch);
+      text += text::EncodeUtf8(cell.ch);
       for (char32_t mark : cell.combining)
-        if (mark != 0) text += EncodeUtf8(mark);
+        if (mark != 0) text += text::EncodeUtf8(mark);
     }
     if (row < row1 && !wrapped) text += '\n';
   }

@@ -30,7 +30,7 @@ class SessionScreen {
 
   // As SessionGrid's, on the shown grid; lines leave the primary one's
   // top into the scrollback.
-  void Scroll(GridRect rect, int down, int right, const Ink& ink);
+  void Scroll(GridRect rect, int down, int right, const display::Ink& ink);
   // Both grids take the size; `cursorRow` is the shown grid's. Gives the
   // rows that the shown grid's content moved down (negative: up).
   int Resize(int cols, int rows, int cursorRow);
@@ -40,7 +40,7 @@ class SessionScreen {
   int ScrollbackLines() const { return alternate_ ? 0 : scrollback_.Count(); }
   const Scrollback& History() const { return scrollback_; }
   // The cell at column x of line `row` (a blank outside).
-  Cell CellAt(int x, int row) const;
+  display::Cell CellAt(int x, int row) const;
   // The text from cell (x0, row0) up to and including cell (x1, row1), in
   // reading order, as UTF-8 with the combining marks: the blanks that end
   // a line are dropped, and lines are joined with "\n" except where a line

@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "display/display.h"
-#include "display/utf8.h"
+#include "display/display_registry.h"
 #include "pm/canvas.h"
 #include "pm/clipboard.h"
+#include "pm/compositor.h"
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
+#include "pm/placement.h"
+#include "pm/private_messages.h"
 #include "pm/system_post.h"
 #include "pm/text.h"
 #include "pm/thread_state.h"
@@ -25,12 +27,10 @@
 #include "sessions/program_input.h"
 #include "sessions/session_view.h"
 #include "sessions/text_session.h"
+#include "text/utf8.h"
 
 namespace platform::sessions {
 namespace {
-
-// The platform's own message to a session's frame: its program ended.
-constexpr ULONG WM_SESSIONENDED = 0x0fe0;
 
 // The client area of a restored session window, as a text console's.
 constexpr int kRestoredCols = 80;
@@ -44,17 +44,7 @@ constexpr int kFarAway = 1 << 15;
 // bytes.
 constexpr size_t kMaxTitle = 256;
 std::string ShowableTitle(const std::string& title) {
-  std::string out;
-  for (size_t pos = 0; pos < title.size() && out.size() < kMaxTitle;) {
-    size_t start = pos;
-    char32_t ch = pm::DecodeChar(title, pos);
-    bool single = pos - start == 1;
-    bool control = ch < 0x20 || ch == 0x7f || (ch >= 0x80 && ch < 0xa0);
-    if (control || (single && ch >= 0x80)) continue;
-    if (out.size() + (pos - start) > kMaxTitle) break;
-    out.append(title, start, pos - start);
-  }
-  return out;
+  return text::PrintableText(title, kMaxTitle);
 }
 
 HWND ClientOf(HWND frame) {
@@ -96,9 +86,9 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
       label.empty() ? canvas.Width() : std::max(0, canvas.Width() - static_cast<int>(label.size()));
   for (int y = 0; y < canvas.Height(); ++y) {
     int end = y == 0 ? labelX : canvas.Width();
-    Cell next = terminal.CellAt(0, y, back);
+    display::Cell next = terminal.CellAt(0, y, back);
     for (int x = 0; x < end; ++x) {
-      Cell cell = next;
+      display::Cell cell = next;
       next = terminal.CellAt(x + 1, y, back);
       if (cell.wideTail) continue;  // put with the character it belongs to
       bool wide = next.wideTail;
@@ -108,12 +98,12 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
         std::fill(std::begin(cell.combining), std::end(cell.combining), U'\0');
         wide = false;
       }
-      if (view->Selected(x, y)) cell.ink.attributes ^= kInkReverse;
+      if (view->Selected(x, y)) cell.ink.attributes ^= display::kInkReverse;
       canvas.PutInk(x, y, cell.ch, cell.combining, cell.ink, wide);
     }
   }
-  Ink labelInk;
-  labelInk.attributes = kInkReverse;
+  display::Ink labelInk;
+  labelInk.attributes = display::kInkReverse;
   for (size_t i = 0; i < label.size(); ++i)
     canvas.PutInk(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), labelInk);
   if (pm::Focus() != client) return;
@@ -173,7 +163,7 @@ SessionKey SessionKeyOf(USHORT vk, int& number) {
 // Shift+Insert), and the real terminal's clipboard gets it where it can.
 void Copy(std::string text) {
   if (text.empty()) return;
-  CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
+  display::CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
 }
 
 // Mark mode's key for a WM_CHAR, if it is one.
@@ -301,14 +291,14 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2, bool viewKeys) {
   char32_t ch = SHORT1FROMMP(mp2);
   if (!text.empty()) {
     size_t pos = 0;
-    ch = pm::DecodeChar(text, pos);
+    ch = text::NextChar(text, pos);
   }
   if (alt && !ctrl && ch >= 0x80) {
     // Alt with a character beyond ASCII is an Escape and the character's
     // UTF-8 bytes, as xterm sends it with metaSendsEscape. (libvterm 0.1.4
     // writes the Escape and the code point's low byte instead: Alt+é came
     // out as ESC E9, Alt+ф as ESC D, Alt+D.)
-    std::string bytes = "\x1b" + EncodeUtf8(ch);
+    std::string bytes = "\x1b" + text::EncodeUtf8(ch);
     terminal.SendBytes(bytes.data(), bytes.size());
     return;
   }
@@ -422,7 +412,7 @@ void SessionShown(HWND frame, const std::string& startTitle) {
   if (title != f->text) pm::SetWindowText(frame, title);
   if (session->TakeBells() == 0) return;
   if (pm::TopLevelOf(pm::ActiveWindow()) == frame)
-    CurrentDisplay().Bell();
+    display::CurrentDisplay().Bell();
   else
     pm::MarkAttention(frame, true);
 }
@@ -470,7 +460,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (c != nullptr && session != nullptr) session->Resize(c->rect.cx, c->rect.cy);
       return nullptr;
     }
-    case WM_SESSIONENDED:
+    case pm::kSessionEndedMessage:
       pm::DestroyWindow(hwnd);
       return nullptr;
     default:
@@ -485,7 +475,7 @@ bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
 void RegisterSessionClass() { pm::RegisterSystemClass(kClientClass, ClientProc, 0); }
 
 void NewSessionSize(bool fullScreen, int& cols, int& rows) {
-  Display& display = CurrentDisplay();
+  display::Display& display = display::CurrentDisplay();
   if (fullScreen) {
     cols = std::max(1, display.Columns());
     rows = std::max(1, display.Rows());
@@ -495,7 +485,7 @@ void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   // list's line, inside the frame's border.
   int border = 2 * pm::kFrameBorder;
   cols = std::max(1, display.Columns() - border);
-  rows = std::max(1, display.Rows() - 1 - border);
+  rows = std::max(1, pm::DesktopRows(display.Rows()) - border);
 }
 
 HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
@@ -538,7 +528,9 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
 
 TextSession* SessionOfWindow(HWND frame) { return SessionOfClient(ClientOf(frame)); }
 
-void PostSessionEnded(HWND frame) { pm::PostSystemMsg(frame, WM_SESSIONENDED, nullptr, nullptr); }
+void PostSessionEnded(HWND frame) {
+  pm::PostSystemMsg(frame, pm::kSessionEndedMessage, nullptr, nullptr);
+}
 
 void PostSessionActivate(HWND frame) { pm::RequestActivation(frame); }
 

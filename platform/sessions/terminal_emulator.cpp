@@ -18,7 +18,7 @@ GridRect RectOf(const VTermRect& rect) {
   return GridRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col};
 }
 
-void SetAttribute(Ink& ink, uint8_t attribute, bool on) {
+void SetAttribute(display::Ink& ink, uint8_t attribute, bool on) {
   ink.attributes = on ? ink.attributes | attribute : ink.attributes & ~attribute;
 }
 
@@ -31,9 +31,9 @@ struct EmulatorCallbacks {
     TerminalEmulator& emulator = Of(user);
     if (info->chars[0] == 0) return 1;
     // The combining marks that follow the character, as many as a cell keeps.
-    char32_t marks[kCellCombining] = {};
+    char32_t marks[display::kCellCombining] = {};
     int markCount = 0;
-    while (markCount < kCellCombining && info->chars[markCount + 1] != 0) {
+    while (markCount < display::kCellCombining && info->chars[markCount + 1] != 0) {
       marks[markCount] = info->chars[markCount + 1];
       ++markCount;
     }
@@ -69,29 +69,29 @@ struct EmulatorCallbacks {
     return 1;
   }
   static int InitPen(void* user) {
-    Of(user).pen_ = Ink{};
+    Of(user).pen_ = display::Ink{};
     return 1;
   }
   static int SetPenAttr(VTermAttr attr, VTermValue* value, void* user) {
-    Ink& pen = Of(user).pen_;
+    display::Ink& pen = Of(user).pen_;
     switch (attr) {
       case VTERM_ATTR_BOLD:
-        SetAttribute(pen, kInkBold, value->boolean != 0);
+        SetAttribute(pen, display::kInkBold, value->boolean != 0);
         break;
       case VTERM_ATTR_UNDERLINE:  // single, double or curly
-        SetAttribute(pen, kInkUnderline, value->number != 0);
+        SetAttribute(pen, display::kInkUnderline, value->number != 0);
         break;
       case VTERM_ATTR_ITALIC:
-        SetAttribute(pen, kInkItalic, value->boolean != 0);
+        SetAttribute(pen, display::kInkItalic, value->boolean != 0);
         break;
       case VTERM_ATTR_BLINK:
-        SetAttribute(pen, kInkBlink, value->boolean != 0);
+        SetAttribute(pen, display::kInkBlink, value->boolean != 0);
         break;
       case VTERM_ATTR_REVERSE:
-        SetAttribute(pen, kInkReverse, value->boolean != 0);
+        SetAttribute(pen, display::kInkReverse, value->boolean != 0);
         break;
       case VTERM_ATTR_STRIKE:
-        SetAttribute(pen, kInkStrike, value->boolean != 0);
+        SetAttribute(pen, display::kInkStrike, value->boolean != 0);
         break;
       case VTERM_ATTR_FONT:
         pen.font = static_cast<uint8_t>(value->number);
@@ -191,9 +191,9 @@ const VTermStateCallbacks kStateCallbacks = {
 
 uint32_t InkColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-    return kInkDefault;
+    return display::kInkDefault;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return kInkRgb | (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) |
+  return display::kInkRgb | (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) |
          colour.rgb.blue;
 }
 
@@ -313,20 +313,20 @@ void TerminalEmulator::FollowText(int x, int y, int width) {
   scrolled_ = false;
 }
 
-Cell TerminalEmulator::CellAt(int x, int y) const {
+display::Cell TerminalEmulator::CellAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_) {
-    Cell blank;
-    blank.role = Role::Session;
+    display::Cell blank;
+    blank.role = display::Role::Inked;
     return blank;
   }
-  Cell cell = screen_.Shown().At(x, y);
-  if (reverseVideo_) cell.ink.attributes ^= kInkReverse;
+  display::Cell cell = screen_.Shown().At(x, y);
+  if (reverseVideo_) cell.ink.attributes ^= display::kInkReverse;
   return cell;
 }
 
-Cell TerminalEmulator::CellAt(int x, int y, int scrolledBack) const {
-  Cell cell = screen_.CellAt(x, y - scrolledBack);
-  if (reverseVideo_) cell.ink.attributes ^= kInkReverse;
+display::Cell TerminalEmulator::CellAt(int x, int y, int scrolledBack) const {
+  display::Cell cell = screen_.CellAt(x, y - scrolledBack);
+  if (reverseVideo_) cell.ink.attributes ^= display::kInkReverse;
   return cell;
 }
 
@@ -341,18 +341,19 @@ void TerminalEmulator::CursorPosition(int& x, int& y) const {
   y = pos.row;
 }
 
-CaretShape TerminalEmulator::CursorShape() const {
+display::CaretShape TerminalEmulator::CursorShape() const {
   switch (cursorShape_) {
     case VTERM_PROP_CURSORSHAPE_BLOCK:
       // A terminal's cursor starts as a blinking block, which is also what
       // a reset (CSI 0 SP q) asks for: the user's own choice stands.
-      return cursorBlink_ ? CaretShape::Default : CaretShape::SteadyBlock;
+      return cursorBlink_ ? display::CaretShape::Default : display::CaretShape::SteadyBlock;
     case VTERM_PROP_CURSORSHAPE_UNDERLINE:
-      return cursorBlink_ ? CaretShape::BlinkingUnderline : CaretShape::SteadyUnderline;
+      return cursorBlink_ ? display::CaretShape::BlinkingUnderline
+                          : display::CaretShape::SteadyUnderline;
     case VTERM_PROP_CURSORSHAPE_BAR_LEFT:
-      return cursorBlink_ ? CaretShape::BlinkingBar : CaretShape::SteadyBar;
+      return cursorBlink_ ? display::CaretShape::BlinkingBar : display::CaretShape::SteadyBar;
   }
-  return CaretShape::Default;
+  return display::CaretShape::Default;
 }
 
 void TerminalEmulator::SendMouse(int x, int y, int button, bool pressed, bool shift, bool alt,

@@ -63,9 +63,9 @@ class TerminalEmulator {
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
 
-  // The cell at column x, row y: Role::Session with the program's ink; the
+  // The cell at column x, row y: Role::Inked with the program's ink; the
   // right half of a wide character is a wideTail cell.
-  Cell CellAt(int x, int y) const;
+  display::Cell CellAt(int x, int y) const;
   // The lines above the screen that a view can scroll back to (none while
   // the alternate screen is shown).
   int ScrollbackLines() const { return screen_.ScrollbackLines(); }
@@ -75,7 +75,7 @@ class TerminalEmulator {
   long long LinesScrolledOff() const { return screen_.History().Pushed(); }
   // The cell at column x, row y of the view scrolled back by
   // `scrolledBack` lines (0: the screen itself).
-  Cell CellAt(int x, int y, int scrolledBack) const;
+  display::Cell CellAt(int x, int y, int scrolledBack) const;
   // The text from cell (x0, y0) up to and including cell (x1, y1) of that
   // view, as UTF-8 with the combining marks: the blanks that end a line
   // are dropped, and lines are joined with "\n" except where the
@@ -85,7 +85,7 @@ class TerminalEmulator {
   void CursorPosition(int& x, int& y) const;
   // The shape the program gave the cursor; Default until it asks for one
   // other than the blinking block that a terminal starts with.
-  CaretShape CursorShape() const;
+  display::CaretShape CursorShape() const;
   bool AlternateScreen() const { return screen_.AlternateShown(); }
   const std::string& Title() const { return title_; }
   int Bells() const { return bells_; }
@@ -117,7 +117,7 @@ class TerminalEmulator {
   int cols_;
   int rows_;
   SessionScreen screen_;
-  Ink pen_;                    // what the program draws with
+  display::Ink pen_;           // what the program draws with
   bool reverseVideo_ = false;  // the whole screen reversed (DECSCNM)
   bool changed_ = false;       // since the last FlushChanges
   // Where the next character goes unless the cursor is moved, and whether

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "host/drives.h"
@@ -32,9 +31,6 @@ APIRET HostDirectoryOf(const char* startupDir, std::string& hostPath) {
   if (host::ResolveDrivePath(startupDir, hostPath) != NO_ERROR) return ERROR_PATH_NOT_FOUND;
   return NO_ERROR;
 }
-
-std::mutex g_mutex;
-std::shared_ptr<Starter> g_installed;
 
 }  // namespace
 
@@ -105,18 +101,6 @@ bool HostStarter::HangUp(PID pid, HWND window) {
   // The first close closes the window; a further one only hurries the end.
   if (step == host::HangUpStep::kHungUp && window != NULLHANDLE) sessions::PostSessionEnded(window);
   return true;
-}
-
-std::shared_ptr<Starter> CurrentStarter() {
-  // Lives as long as the process: the reaper may still report to it.
-  static auto* host = new std::shared_ptr<Starter>(std::make_shared<HostStarter>());
-  std::lock_guard lock(g_mutex);
-  return g_installed ? g_installed : *host;
-}
-
-void InstallStarter(std::shared_ptr<Starter> starter) {
-  std::lock_guard lock(g_mutex);
-  g_installed = std::move(starter);
 }
 
 }  // namespace platform::shell

@@ -13,7 +13,8 @@
 
 #include "host/termination_queue.h"
 #include "pm/system_post.h"
-#include "shell/switch_entries.h"
+#include "shell/switch_list.h"
+#include "text/utf8.h"
 
 namespace platform::shell {
 namespace {
@@ -22,8 +23,10 @@ namespace {
 // 1 upward, free again once given back.
 class IdPool {
  public:
+  static constexpr ULONG kFirstId = 1;
+
   ULONG Take() {
-    ULONG id = 1;
+    ULONG id = kFirstId;
     for (ULONG used : used_) {
       if (used != id) break;
       ++id;
@@ -66,7 +69,8 @@ HSWITCH AddEntry(const Key& key, const Program& program) {
   entry.idSession = key.second;
   entry.uchVisibility = SWL_VISIBLE;
   entry.fbJump = SWL_JUMPABLE;
-  std::string cut = CutTitle(program.title, sizeof entry.szSwtitle - 1);
+  std::string cut =
+      program.title.substr(0, text::FitUtf8(program.title, sizeof entry.szSwtitle - 1));
   memcpy(entry.szSwtitle, cut.c_str(), cut.size() + 1);
   HSWITCH hsw = AddSwitchEntry(entry);
   if (program.activate) ActivateSwitchEntry(hsw);
@@ -101,14 +105,6 @@ std::optional<Key> KeyOfProcess(PID pid) {
 }
 
 }  // namespace
-
-std::string CutTitle(const std::string& title, size_t maxBytes) {
-  if (title.size() <= maxBytes) return title;
-  size_t end = maxBytes;
-  // Step back over continuation bytes (10xxxxxx) to a character's start.
-  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
-  return title.substr(0, end);
-}
 
 StartOutcome StartProgram(const StartRequest& request, ULONG& id) {
   std::shared_ptr<Starter> starter = CurrentStarter();

@@ -32,7 +32,4 @@ bool CloseProgramOfEntry(HSWITCH hsw);
 // an end; its id is free again and its entry gone.
 bool ForgetProgram(PID pid);
 
-// `title` cut to at most `maxBytes` bytes without splitting a UTF-8 sequence.
-std::string CutTitle(const std::string& title, size_t maxBytes);
-
 }  // namespace platform::shell

@@ -1,6 +1,8 @@
 // The window list (switch list): entries added and removed from any thread,
 // the active entry; every change is handed to the line at the bottom of the
 // screen that shows them.
+#include "shell/switch_list.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -13,7 +15,6 @@
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
 #include "shell/running_programs.h"
-#include "shell/switch_entries.h"
 #include "shell/user_notice_boxes.h"
 #include "trace/call_trace.h"
 
@@ -27,7 +28,9 @@ struct Entry {
 
 std::mutex g_mutex;
 std::vector<Entry> g_entries;  // oldest first
-HSWITCH g_nextHandle = 0x53000001;
+// Window-list entry handles count up from here, in a range of their own.
+constexpr HSWITCH kFirstSwitchHandle = 0x53000001;
+HSWITCH g_nextHandle = kFirstSwitchHandle;
 HSWITCH g_active = NULLHANDLE;
 
 // The title, NUL-terminated within its field whatever the caller left there.

@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "dialog/message_box.h"
+#include "display/display_registry.h"
 #include "pm/canvas.h"
+#include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
 #include "testing/headless_display.h"
+#include "text/utf8.h"
 
 namespace platform::testing {
 namespace {
@@ -27,7 +30,7 @@ HeadlessDisplay& Display() {
 void InstallHeadlessDisplay(int cols, int rows, int idleLimitMillis) {
   auto display = std::make_unique<HeadlessDisplay>(cols, rows);
   display->SetIdleLimit(idleLimitMillis);
-  InstallDisplay(std::move(display));
+  display::InstallDisplay(std::move(display));
 }
 
 bool IdleLimitReached() {
@@ -35,18 +38,18 @@ bool IdleLimitReached() {
   return d != nullptr && d->IdleLimitWasReached();
 }
 
-void PressKey(Key key, bool alt, bool shift) {
-  InputEvent ev;
+void PressKey(display::Key key, bool alt, bool shift) {
+  display::InputEvent ev;
   ev.key = key;
   ev.alt = alt;
   ev.shift = shift;
-  if (key == Key::Char) ev.text = " ";
+  if (key == display::Key::Char) ev.text = " ";
   Display().Inject(ev);
 }
 
 void PressChar(std::string_view ch, bool alt) {
-  InputEvent ev;
-  ev.key = Key::Char;
+  display::InputEvent ev;
+  ev.key = display::Key::Char;
   ev.text = std::string(ch);
   ev.alt = alt;
   Display().Inject(ev);
@@ -54,24 +57,24 @@ void PressChar(std::string_view ch, bool alt) {
 
 void TypeText(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
-    size_t next = pos + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xc0) == 0x80) ++next;
-    PressChar(text.substr(pos, next - pos));
-    pos = next;
+    size_t length = text::CharLength(text, pos);
+    PressChar(text.substr(pos, length));
+    pos += length;
   }
 }
 
 void Click(int x, int y) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::MouseClick;
+  display::InputEvent ev;
+  ev.kind = display::InputEvent::Kind::MouseClick;
   ev.x = x;
   ev.y = y;
   Display().Inject(ev);
 }
 
 void MouseButton(int x, int y, int button, bool pressed) {
-  InputEvent ev;
-  ev.kind = pressed ? InputEvent::Kind::MouseClick : InputEvent::Kind::MouseRelease;
+  display::InputEvent ev;
+  ev.kind =
+      pressed ? display::InputEvent::Kind::MouseClick : display::InputEvent::Kind::MouseRelease;
   ev.x = x;
   ev.y = y;
   ev.button = button;
@@ -79,8 +82,8 @@ void MouseButton(int x, int y, int button, bool pressed) {
 }
 
 void TurnWheel(int x, int y, int notch) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::MouseWheel;
+  display::InputEvent ev;
+  ev.kind = display::InputEvent::Kind::MouseWheel;
   ev.x = x;
   ev.y = y;
   ev.wheel = notch;
@@ -95,66 +98,48 @@ size_t PendingScriptActions() { return Display().PendingActions(); }
 
 int PumpMessages() { return pm::PumpMessages(); }
 
-Screen CurrentScreen() {
+display::Screen CurrentScreen() {
   Display();
   pm::ComposeNow();
   return Display().LastScreen();
 }
 
-Screen LastPresentedScreen() { return Display().LastScreen(); }
+display::Screen LastPresentedScreen() { return Display().LastScreen(); }
 int PresentCount() { return Display().Presents(); }
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xc0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xe0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  }
-}
-
-std::string RowText(const Screen& screen, int x, int y, int cols) {
+std::string RowText(const display::Screen& screen, int x, int y, int cols) {
   std::string out;
   // A wide character's tail adds nothing: the text reads as typed.
   for (int i = x; i < x + cols && i < screen.cols; ++i)
-    if (!screen.At(i, y).wideTail) AppendUtf8(out, screen.At(i, y).ch);
+    if (!screen.At(i, y).wideTail) out += text::EncodeUtf8(screen.At(i, y).ch);
   return out;
 }
 
 }  // namespace
 
 std::vector<std::string> ScreenLines() {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   std::vector<std::string> lines;
   for (int y = 0; y < screen.rows; ++y) lines.push_back(RowText(screen, 0, y, screen.cols));
   return lines;
 }
 
 std::string ScreenText(int x, int y, int cols) {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   if (y < 0 || y >= screen.rows) return {};
   return RowText(screen, x, y, cols);
 }
 
 std::pair<int, int> FindOnScreen(std::string_view text) {
-  Screen screen = CurrentScreen();
+  display::Screen screen = CurrentScreen();
   for (int y = 0; y < screen.rows; ++y) {
     // Search in cells, so that the column counts characters, not bytes.
     std::u32string row;
     for (int x = 0; x < screen.cols; ++x) row += screen.At(x, y).ch;
     std::u32string want;
-    for (size_t pos = 0; pos < text.size();) want += pm::DecodeChar(text, pos);
+    for (size_t pos = 0; pos < text.size();) want += text::NextChar(text, pos);
     size_t at = row.find(want);
     if (at != std::u32string::npos) return {static_cast<int>(at), y};
   }

@@ -22,7 +22,7 @@ void InstallHeadlessDisplay(int cols, int rows, int idleLimitMillis = 3000);
 bool IdleLimitReached();
 
 // Input, delivered to the message loop in order.
-void PressKey(Key key, bool alt = false, bool shift = false);
+void PressKey(display::Key key, bool alt = false, bool shift = false);
 // One character (its UTF-8 bytes), as the terminal reports a typed key.
 void PressChar(std::string_view ch, bool alt = false);
 // Each character of a UTF-8 text, in turn.
@@ -43,10 +43,10 @@ size_t PendingScriptActions();
 int PumpMessages();
 
 // The screen, composed now.
-Screen CurrentScreen();
+display::Screen CurrentScreen();
 // The screen as the message loop last presented it (composed only when
 // something changed).
-Screen LastPresentedScreen();
+display::Screen LastPresentedScreen();
 int PresentCount();
 std::vector<std::string> ScreenLines();
 // The text of `row` from `x`, `cols` columns long.

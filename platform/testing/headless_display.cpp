@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace platform {
+namespace platform::testing {
 namespace {
 
 std::atomic<HeadlessDisplay*> g_current{nullptr};
@@ -46,13 +46,13 @@ int HeadlessDisplay::Rows() const {
   return rows_;
 }
 
-void HeadlessDisplay::Present(const Screen& screen) {
+void HeadlessDisplay::Present(const display::Screen& screen) {
   std::lock_guard lock(mutex_);
   screen_ = screen;
   ++presents_;
 }
 
-void HeadlessDisplay::ReadInput(std::vector<InputEvent>& out) {
+void HeadlessDisplay::ReadInput(std::vector<display::InputEvent>& out) {
   std::lock_guard lock(mutex_);
   while (!input_.empty()) {
     out.push_back(std::move(input_.front()));
@@ -69,6 +69,10 @@ void HeadlessDisplay::Bell() {
 int HeadlessDisplay::TypingPauseMillis() const {
   std::lock_guard lock(mutex_);
   return typingPauseMillis_;
+}
+
+std::string HeadlessDisplay::DesktopIdentity() const {
+  return "headless." + std::to_string(getpid());
 }
 
 void HeadlessDisplay::SetTypingPause(int millis) {
@@ -102,7 +106,7 @@ void HeadlessDisplay::IdleLimitReached() {
                idleLimitMillis_);
 }
 
-void HeadlessDisplay::Inject(InputEvent event) {
+void HeadlessDisplay::Inject(display::InputEvent event) {
   std::lock_guard lock(mutex_);
   input_.push_back(std::move(event));
   Signal(wakeFd_);
@@ -112,8 +116,8 @@ void HeadlessDisplay::Resize(int cols, int rows) {
   std::lock_guard lock(mutex_);
   cols_ = cols;
   rows_ = rows;
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Resize;
+  display::InputEvent ev;
+  ev.kind = display::InputEvent::Kind::Resize;
   input_.push_back(ev);
   Signal(wakeFd_);
 }
@@ -128,7 +132,7 @@ void HeadlessDisplay::SetIdleLimit(int millis) {
   idleLimitMillis_ = millis;
 }
 
-Screen HeadlessDisplay::LastScreen() const {
+display::Screen HeadlessDisplay::LastScreen() const {
   std::lock_guard lock(mutex_);
   return screen_;
 }
@@ -155,4 +159,4 @@ size_t HeadlessDisplay::PendingActions() const {
 
 HeadlessDisplay* CurrentHeadlessDisplay() { return g_current.load(); }
 
-}  // namespace platform
+}  // namespace platform::testing

@@ -9,20 +9,22 @@
 
 #include "display/display.h"
 
-namespace platform {
+namespace platform::testing {
 
-class HeadlessDisplay : public Display {
+class HeadlessDisplay : public display::Display {
  public:
   HeadlessDisplay(int cols, int rows);
   ~HeadlessDisplay() override;
 
   int Columns() const override;
   int Rows() const override;
-  void Present(const Screen& screen) override;
+  void Present(const display::Screen& screen) override;
   int WaitFd() const override { return wakeFd_; }
-  void ReadInput(std::vector<InputEvent>& out) override;
+  void ReadInput(std::vector<display::InputEvent>& out) override;
   void Bell() override;
   int TypingPauseMillis() const override;
+  // Each headless display is a desktop of its own process.
+  std::string DesktopIdentity() const override;
   void Shutdown() override {}
 
   bool RunIdleAction() override;
@@ -30,14 +32,14 @@ class HeadlessDisplay : public Display {
   void IdleLimitReached() override;
 
   // Safe from any thread.
-  void Inject(InputEvent event);
+  void Inject(display::InputEvent event);
   void Resize(int cols, int rows);
   void AddAction(std::function<void()> action);
   void SetIdleLimit(int millis);
   // 0 (the default): the user never counts as typing.
   void SetTypingPause(int millis);
 
-  Screen LastScreen() const;
+  display::Screen LastScreen() const;
   int Bells() const;
   int Presents() const;
   bool IdleLimitWasReached() const;
@@ -48,9 +50,9 @@ class HeadlessDisplay : public Display {
   int cols_;
   int rows_;
   int wakeFd_ = -1;
-  std::deque<InputEvent> input_;
+  std::deque<display::InputEvent> input_;
   std::deque<std::function<void()>> actions_;
-  Screen screen_;
+  display::Screen screen_;
   int bells_ = 0;
   int presents_ = 0;
   int idleLimitMillis_ = 5000;
@@ -61,4 +63,4 @@ class HeadlessDisplay : public Display {
 // The headless display installed now, or nullptr.
 HeadlessDisplay* CurrentHeadlessDisplay();
 
-}  // namespace platform
+}  // namespace platform::testing

@@ -103,7 +103,7 @@ class Run {
   }
 
   void Read(int x, int y) {
-    platform::Cell cell = terminal_.CellAt(x, y);
+    platform::display::Cell cell = terminal_.CellAt(x, y);
     checksum_ += static_cast<uint32_t>(cell.ch) + cell.ink.fg + cell.ink.bg + cell.ink.attributes;
   }
 

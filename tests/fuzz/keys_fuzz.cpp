@@ -23,15 +23,16 @@
 
 #include "display/terminal/key_reader.h"
 #include "pm/paste_rule.h"
+#include "text/utf8.h"
 
 namespace {
 
-using platform::DecodeUtf8;
-using platform::InputEvent;
-using platform::IsPrintable;
-using platform::Key;
-using platform::kPastePiece;
-using platform::terminal::KeyDecoder;
+using platform::display::InputEvent;
+using platform::display::Key;
+using platform::display::kPastePiece;
+using platform::display::terminal::KeyDecoder;
+using platform::text::DecodeUtf8;
+using platform::text::IsPrintable;
 
 [[noreturn]] void Fail(const char* what, std::string_view bytes) {
   std::fprintf(stderr, "keys: %s\ninput (%zu bytes):", what, bytes.size());

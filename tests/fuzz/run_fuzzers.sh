@@ -49,7 +49,7 @@ sources() {
     envlist) echo "-I$root/start $root/start/envlist.cpp $here/envlist_fuzz.cpp" ;;
     arguments) echo "-I$root/platform $root/platform/host/arguments.cpp $here/arguments_fuzz.cpp" ;;
     keys)
-      echo "-I$root/platform $root/platform/display/terminal/key_reader.cpp" \
+      echo "-I$root/platform $root/platform/display/terminal/key_reader.cpp $root/platform/text/utf8.cpp" \
         "$root/platform/display/terminal/escape_sequences.cpp $here/keys_fuzz.cpp"
       ;;
     qrc)
@@ -59,7 +59,7 @@ sources() {
       ;;
     emulator)
       local parts
-      parts=$(ls "$root"/platform/sessions/{emulator_input_guard,terminal_emulator,session_grid,session_screen,scrollback,packed_line}.cpp | tr '\n' ' ')
+      parts=$(ls "$root"/platform/sessions/{emulator_input_guard,terminal_emulator,session_grid,session_screen,scrollback,packed_line}.cpp "$root"/platform/text/utf8.cpp | tr '\n' ' ')
       echo "-I$root/platform $parts $here/emulator_fuzz.cpp -lvterm"
       ;;
     *)

@@ -35,18 +35,18 @@ double CpuSeconds() {
 // processor time they took.
 int RunDisplay(int updates, int cols, int rows) {
   std::string error;
-  auto display = platform::terminal::TerminalDisplay::Open(error);
+  auto display = platform::display::terminal::TerminalDisplay::Open(error);
   if (!display) return 102;
   std::mt19937 random(1);
-  platform::Screen screen;
+  platform::display::Screen screen;
   screen.Resize(cols, rows);
   double spent = 0;
   for (int round = 0; round < updates; ++round) {
-    for (platform::Cell& cell : screen.cells) {
-      cell.role = platform::Role::Session;
+    for (platform::display::Cell& cell : screen.cells) {
+      cell.role = platform::display::Role::Inked;
       cell.ch = U'a' + static_cast<char32_t>(random() % 26);
-      cell.ink.fg = platform::kInkRgb | (random() & 0xffffff);
-      cell.ink.bg = platform::kInkRgb | (random() & 0xffffff);
+      cell.ink.fg = platform::display::kInkRgb | (random() & 0xffffff);
+      cell.ink.bg = platform::display::kInkRgb | (random() & 0xffffff);
     }
     double before = CpuSeconds();
     display->Present(screen);

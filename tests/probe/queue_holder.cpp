@@ -7,7 +7,7 @@
 #include <string>
 
 #include "helper_report.h"
-#include "host/queues_name.h"
+#include "host/queues_name_place.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

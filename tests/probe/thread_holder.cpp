@@ -9,7 +9,7 @@
 #include <string>
 
 #include "helper_report.h"
-#include "host/queues_name.h"
+#include "host/queues_name_place.h"
 #include "host/reaper.h"
 
 namespace {

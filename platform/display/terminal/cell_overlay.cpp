@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "display/utf8.h"
+#include "text/utf8.h"
 
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -63,7 +63,7 @@ void CellOverlay::Init(ColourDepth depth) {
 }
 
 bool CellOverlay::Wants(const Cell& cell) const {
-  if (cell.role != Role::Session || cell.wideTail) return false;
+  if (cell.role != Role::Inked || cell.wideTail) return false;
   if (strike_ && (cell.ink.attributes & kInkStrike)) return true;
   return trueColour_ && (RgbValue(cell.ink.fg) >= 0 || RgbValue(cell.ink.bg) >= 0);
 }
@@ -113,7 +113,7 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
       shown = look;
     }
     for (const wchar_t* ch = cell.glyph.text; *ch != L'\0'; ++ch)
-      bytes += EncodeUtf8(static_cast<char32_t>(*ch));
+      bytes += text::EncodeUtf8(static_cast<char32_t>(*ch));
     if (cell.glyph.blankAfter) bytes += ' ';
     atY = cell.y;
     atX = cell.x + cell.glyph.span + (cell.glyph.blankAfter ? 1 : 0);
@@ -126,4 +126,4 @@ std::string CellOverlay::Take(int cursorY, int cursorX) {
   return bytes;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

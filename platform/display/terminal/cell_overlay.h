@@ -24,7 +24,7 @@
 #include "display/terminal/ink_style.h"
 #include "display/terminal/session_glyph.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class CellOverlay {
  public:
@@ -67,4 +67,4 @@ class CellOverlay {
   std::vector<Pending> cells_;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

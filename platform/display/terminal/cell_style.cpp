@@ -4,7 +4,7 @@
 
 #include "display/terminal/role_look.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -43,4 +43,4 @@ CellStyle CellStyles::ForCell(const Cell& cell) const {
   return style;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -6,7 +6,7 @@
 
 #include "display/screen.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 struct CellStyle {
   attr_t attributes = A_NORMAL;
@@ -22,11 +22,11 @@ class CellStyles {
   // The style of a cell: its role's, plus underline for a mnemonic.
   CellStyle ForCell(const Cell& cell) const;
   // The first colour pair after the roles' own.
-  static constexpr int kFirstFreePair = static_cast<int>(Role::Session) + 2;
+  static constexpr int kFirstFreePair = static_cast<int>(Role::Inked) + 2;
 
  private:
-  static constexpr int kRoles = static_cast<int>(Role::Session) + 1;
+  static constexpr int kRoles = static_cast<int>(Role::Inked) + 1;
   CellStyle styles_[kRoles];
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view start) {
@@ -58,4 +58,4 @@ std::string Base64(std::string_view bytes) {
 
 std::string Osc52Bytes(std::string_view text) { return "\033]52;c;" + Base64(text) + "\a"; }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

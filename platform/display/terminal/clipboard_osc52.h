@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // Whether a terminal takes OSC 52: its description has the `Ms`
 // capability (the terminfo way of saying so), or its type names xterm or
@@ -23,4 +23,4 @@ std::string Osc52Bytes(std::string_view text);
 // `bytes` in base64 (RFC 4648, with padding).
 std::string Base64(std::string_view bytes);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

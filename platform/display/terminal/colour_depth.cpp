@@ -9,7 +9,7 @@
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -64,4 +64,4 @@ ColourFacts ColourFactsOfTerminal(bool colour) {
   return facts;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 enum class ColourDepth {
   None,       // no colour (NO_COLOR, or a terminal without colours)
@@ -37,4 +37,4 @@ ColourDepth ChooseColourDepth(const ColourFacts& facts);
 // environment's TERM and COLORTERM; `colour` as the caller found it.
 ColourFacts ColourFactsOfTerminal(bool colour);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

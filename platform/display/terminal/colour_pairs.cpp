@@ -3,7 +3,7 @@
 
 #include <curses.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -38,4 +38,4 @@ int ColourPairs::PairFor(int fg, int bg) {
   return at->second;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class ColourPairs {
  public:
@@ -33,4 +33,4 @@ class ColourPairs {
   bool full_ = false;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

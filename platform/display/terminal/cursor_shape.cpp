@@ -3,7 +3,7 @@
 
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 CursorShapes::CursorShapes(const char* set, const char* reset) {
   if (set == nullptr || set[0] == '\0') return;
@@ -39,4 +39,4 @@ CursorShapes CursorShapesOfTerminal() {
   return CursorShapes(capability("Ss"), capability("Se"));
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

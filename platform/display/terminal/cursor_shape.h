@@ -7,7 +7,7 @@
 
 #include "display/screen.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class CursorShapes {
  public:
@@ -40,4 +40,4 @@ class CursorShapes {
 // The shapes of the terminal that the terminal library has set up now.
 CursorShapes CursorShapesOfTerminal();
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

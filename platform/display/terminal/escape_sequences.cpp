@@ -15,7 +15,7 @@
 
 #include <charconv>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -279,4 +279,4 @@ SequenceKey DecodeSequence(char introducer, std::string_view body) {
   return SequenceKey{};
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -9,7 +9,7 @@
 
 #include "display/input_event.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 struct SequenceKey {
   Key key = Key::None;  // None: not a key we know
@@ -26,4 +26,4 @@ SequenceKey DecodeSequence(char introducer, std::string_view body);
 // True for the byte that ends a CSI sequence.
 constexpr bool IsFinalByte(unsigned ch) { return ch >= 0x40 && ch <= 0x7e; }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 // The basic sixteen, as xterm shows them.
@@ -114,4 +114,4 @@ InkLook LookOfInk(const Ink& ink, ColourDepth depth, ColourPairs& pairs) {
   return look;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -12,7 +12,7 @@
 #include "display/terminal/colour_depth.h"
 #include "display/terminal/colour_pairs.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // The red, green and blue of an ink colour (a palette number or 24-bit).
 void RgbOf(uint32_t colour, int& r, int& g, int& b);
@@ -38,4 +38,4 @@ int DirectColourFor(uint32_t colour);
 // alone. Strikethrough is not among the library's attributes.
 InkLook LookOfInk(const Ink& ink, ColourDepth depth, ColourPairs& pairs);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

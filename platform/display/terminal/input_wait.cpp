@@ -6,7 +6,7 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool WakePipe::Drain() const {
   }
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -5,7 +5,7 @@
 
 #include "display/terminal/unique_fd.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class InputWait {
  public:
@@ -29,4 +29,4 @@ struct WakePipe {
   bool Drain() const;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

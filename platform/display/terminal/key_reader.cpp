@@ -12,16 +12,18 @@
 #include <charconv>
 
 #include "display/terminal/escape_sequences.h"
+#include "text/control_codes.h"
+#include "text/utf8.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
-constexpr unsigned char kEscape = 0x1b;
-constexpr unsigned char kBell = 0x07;
-constexpr unsigned char kCancel = 0x18;
-constexpr unsigned char kSubstitute = 0x1a;
-constexpr unsigned char kDelete = 0x7f;
+using text::kBell;
+using text::kCancel;
+using text::kDelete;
+using text::kEscape;
+using text::kSubstitute;
 // A control sequence longer than this is not one; it is dropped.
 constexpr size_t kLongestSequence = 32;
 // A terminal string longer than this is given up on, so that a lost
@@ -137,7 +139,7 @@ size_t TextLength(std::string_view bytes) {
       i = SkipSequence(bytes, i);
       continue;
     }
-    if (ch >= 0x20 && ch != kDelete && (ch & 0xc0) != 0x80) ++count;
+    if (ch >= 0x20 && ch != kDelete && !text::IsContinuationByte(bytes[i])) ++count;
     ++i;
   }
   return count;
@@ -300,10 +302,10 @@ size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, b
     return 1;
   }
   char32_t ch = 0;
-  int length = DecodeUtf8(bytes.substr(at), ch);
+  int length = text::DecodeUtf8(bytes.substr(at), ch);
   if (length < 0) return final ? 1 : 0;  // the rest of it may come
   if (length == 0) return 1;             // not UTF-8: only this byte goes
-  if (IsPrintable(ch)) AppendChar(out, bytes.substr(at, static_cast<size_t>(length)), alt);
+  if (text::IsPrintable(ch)) AppendChar(out, bytes.substr(at, static_cast<size_t>(length)), alt);
   return static_cast<size_t>(length);
 }
 
@@ -314,7 +316,7 @@ size_t KeyDecoder::DecodeText(std::string_view bytes, size_t at, bool asPaste, b
 size_t KeyDecoder::PastedLength(std::string_view bytes, size_t at, bool final) const {
   if (!utf8_) return 1;
   char32_t ch = 0;
-  int length = DecodeUtf8(bytes.substr(at), ch);
+  int length = text::DecodeUtf8(bytes.substr(at), ch);
   if (length < 0) return final ? bytes.size() - at : 0;
   return length == 0 ? 1 : static_cast<size_t>(length);
 }
@@ -362,12 +364,7 @@ void KeyDecoder::AppendPasted(std::string_view bytes, std::vector<InputEvent>& o
 // How many of `bytes` fit into `room` without cutting a character in two.
 size_t KeyDecoder::FittingLength(std::string_view bytes, size_t room) const {
   if (bytes.size() <= room) return bytes.size();
-  if (!utf8_) return room;
-  // Back to the start of the character that would be cut (a character
-  // takes at most 4 bytes); bytes that are no UTF-8 may be cut anywhere.
-  size_t cut = room;
-  while (cut > 0 && room - cut < 3 && (At(bytes, cut) & 0xc0) == 0x80) --cut;
-  return (At(bytes, cut) & 0xc0) != 0x80 ? cut : room;
+  return utf8_ ? text::FitUtf8(bytes, room) : room;
 }
 
 // The paste ends: its last piece says so (an empty one when the last with
@@ -392,9 +389,9 @@ void KeyDecoder::AppendSequenceKey(char introducer, std::string_view body,
     // A character named by its code: a single-byte code page is sure to
     // share only ASCII with it.
     if (!utf8_ && decoded.ch >= 0x80) return;
-    std::string text = EncodeUtf8(decoded.ch);
-    if (text.empty()) return;
-    AppendChar(out, text, decoded.alt);
+    std::string bytes = text::EncodeUtf8(decoded.ch);
+    if (bytes.empty()) return;
+    AppendChar(out, bytes, decoded.alt);
     out.back().shift = decoded.shift;
     out.back().ctrl = decoded.ctrl;
     return;
@@ -541,13 +538,7 @@ size_t KeyDecoder::DecodePaste(std::string_view bytes, size_t at, bool final,
   size_t end = std::min(bytes.find(static_cast<char>(kEscape), at), bytes.size());
   if (end == bytes.size() && !final && utf8_) {
     // The last character may be cut off: it waits for the rest.
-    for (size_t start = end; start > at && end - start < 4;) {
-      --start;
-      if ((At(bytes, start) & 0xc0) == 0x80) continue;
-      char32_t ch = 0;
-      if (DecodeUtf8(bytes.substr(start), ch) < 0) end = start;
-      break;
-    }
+    end = at + text::BeforeCutOffChar(bytes.substr(at));
   }
   if (end == at) return 0;
   AppendPasted(bytes.substr(at, end - at), out);
@@ -588,4 +579,4 @@ size_t KeyDecoder::SkipTerminalString(std::string_view bytes, size_t at, bool bu
   return i - at;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -22,9 +22,8 @@
 #include <vector>
 
 #include "display/input_event.h"
-#include "display/utf8.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class KeyDecoder {
  public:
@@ -80,4 +79,4 @@ class KeyDecoder {
   size_t piece_ = kNoPiece;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool TtyKeyReader::Read(std::vector<InputEvent>& out) {
   return true;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

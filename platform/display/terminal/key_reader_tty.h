@@ -7,7 +7,7 @@
 #include "display/input_event.h"
 #include "display/terminal/key_reader.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class TtyKeyReader {
  public:
@@ -29,4 +29,4 @@ class TtyKeyReader {
 // terminal library takes it, or `fallback`.
 int EscapeDelayMs(int fallback);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

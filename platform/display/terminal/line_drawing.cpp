@@ -2,11 +2,11 @@
 // plain ASCII likenesses elsewhere.
 #include "display/terminal/line_drawing.h"
 
-#include <wchar.h>
-
 #include <string_view>
 
-namespace platform::terminal {
+#include "text/columns.h"
+
+namespace platform::display::terminal {
 
 namespace {
 
@@ -59,11 +59,10 @@ wchar_t CellGlyph(char32_t ch, bool utf8) {
   if (IsControl(ch)) return kUnknown;
   if (ch < 0x7f) return static_cast<wchar_t>(ch);
   if (!utf8) return AsciiLikeness(ch);
-  if (ch > 0x10ffff || (ch >= 0xd800 && ch < 0xe000)) return kUnknown;
   // Wide characters take the two cells that the screen model gave them.
-  int width = wcwidth(static_cast<wchar_t>(ch));
+  int width = text::HostColumns(ch);
   if (width != 1 && width != 2) return kUnknown;
   return static_cast<wchar_t>(ch);
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -3,7 +3,7 @@
 // that could move the cursor or change the terminal's state.
 #pragma once
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // What to write for the code point `ch` of one cell. In a UTF-8 terminal a
 // character that does not take exactly one column (wide, combining) shows
@@ -15,4 +15,4 @@ wchar_t CellGlyph(char32_t ch, bool utf8);
 // '?' for anything without a likeness.
 char AsciiLikeness(char32_t ch);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -5,7 +5,7 @@
 // are made with reverse video, bold and underline.
 #include "display/terminal/role_look.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -33,7 +33,7 @@ RoleLook ColourLook(Role role) {
       return {Red, White, kBold};
     case Role::Notice:
       return {White, Red, kBold};
-    case Role::Session:
+    case Role::Inked:
       return {White, Black, kPlain};
   }
   return {};
@@ -61,7 +61,7 @@ RoleLook PlainLook(Role role) {
       return {Default, Default, kBold};
     case Role::Notice:
       return {Default, Default, kReverse | kBold};
-    case Role::Session:
+    case Role::Inked:
       return {Default, Default, kPlain};
   }
   return {};
@@ -73,4 +73,4 @@ RoleLook LookOf(Role role, bool colour) { return colour ? ColourLook(role) : Pla
 
 bool NoColorRequested(const char* value) { return value != nullptr && value[0] != '\0'; }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -8,7 +8,7 @@
 
 #include "display/screen.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // The eight basic terminal colours, in the terminal's own order.
 enum class Colour : int8_t {
@@ -47,4 +47,4 @@ constexpr uint8_t kMnemonicAttribute = kUnderline;
 // NO_COLOR asks for no colour when it is set to anything but "".
 bool NoColorRequested(const char* value);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

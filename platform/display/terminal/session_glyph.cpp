@@ -2,30 +2,14 @@
 // terminal cannot show, a wide character whole where it can.
 #include "display/terminal/session_glyph.h"
 
-#include <cwchar>
-
 #include "display/terminal/line_drawing.h"
+#include "text/columns.h"
 
-namespace platform::terminal {
-
-namespace {
-
-bool IsWideOnTerminal(char32_t ch) {
-  return ch > 0x7f && ch <= 0x10ffff && !(ch >= 0xd800 && ch < 0xe000) &&
-         wcwidth(static_cast<wchar_t>(ch)) == 2;
-}
-
-// A mark that the terminal draws over the character before it.
-bool IsMark(char32_t ch) {
-  return ch > 0x7f && ch <= 0x10ffff && !(ch >= 0xd800 && ch < 0xe000) &&
-         wcwidth(static_cast<wchar_t>(ch)) == 0;
-}
-
-}  // namespace
+namespace platform::display::terminal {
 
 SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roomForTwo) {
   SessionGlyph glyph;
-  bool whole = wide && utf8 && roomForTwo && IsWideOnTerminal(cell.ch);
+  bool whole = wide && utf8 && roomForTwo && text::CharColumns(cell.ch) == 2;
   glyph.text[0] = whole ? static_cast<wchar_t>(cell.ch) : CellGlyph(cell.ch, utf8);
   glyph.span = whole ? 2 : 1;
   glyph.blankAfter = wide && !whole && roomForTwo;
@@ -34,10 +18,10 @@ SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roo
   int count = 1;
   for (char32_t mark : cell.combining) {
     if (!marks || mark == 0) break;
-    if (IsMark(mark)) glyph.text[count++] = static_cast<wchar_t>(mark);
+    if (text::IsCombiningMark(mark)) glyph.text[count++] = static_cast<wchar_t>(mark);
   }
   glyph.text[count] = L'\0';
   return glyph;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

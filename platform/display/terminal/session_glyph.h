@@ -7,7 +7,7 @@
 
 #include "display/screen.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 struct SessionGlyph {
   // The base and its marks, ended by L'\0': what setcchar() takes.
@@ -23,4 +23,4 @@ struct SessionGlyph {
 // a UTF-8 terminal, and only those that take no column of their own.
 SessionGlyph GlyphOfSessionCell(const Cell& cell, bool wide, bool utf8, bool roomForTwo);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -18,10 +18,10 @@
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/line_drawing.h"
 #include "display/terminal/session_glyph.h"
+#include "display/terminal/terminal_identity.h"
 #include "display/terminal/terminal_signals.h"
-#include "display/terminal_factory.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -96,7 +96,7 @@ int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.rows; }
 void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   // The right half of a wide character: drawn with its left half.
   if (cell.wideTail) return;
-  if (cell.role == Role::Session) return DrawSessionCell(x, y, cell, wide);
+  if (cell.role == Role::Inked) return DrawSessionCell(x, y, cell, wide);
   wchar_t text[2] = {CellGlyph(cell.ch, connection_.utf8), L'\0'};
   CellStyle style = styles_.ForCell(cell);
   cchar_t glyph;
@@ -325,6 +325,8 @@ void TerminalDisplay::SetClipboard(const std::string& text) {
   if (open_ && osc52_) WriteToTerminal(Osc52Bytes(text));
 }
 
+std::string TerminalDisplay::DesktopIdentity() const { return TerminalIdentity(connection_.outFd); }
+
 void TerminalDisplay::Shutdown() {
   if (!open_) return;
   open_ = false;
@@ -340,16 +342,4 @@ void TerminalDisplay::Shutdown() {
   keys_.reset();
 }
 
-}  // namespace platform::terminal
-
-namespace platform {
-
-std::unique_ptr<Display> CreateTerminalDisplay() {
-  std::string error;
-  std::unique_ptr<terminal::TerminalDisplay> display = terminal::TerminalDisplay::Open(error);
-  if (display) return display;
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-  std::exit(EXIT_FAILURE);
-}
-
-}  // namespace platform
+}  // namespace platform::display::terminal

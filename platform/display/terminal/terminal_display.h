@@ -16,7 +16,7 @@
 #include "display/terminal/key_reader_tty.h"
 #include "display/terminal/terminal_open.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class TerminalDisplay final : public Display {
  public:
@@ -31,6 +31,7 @@ class TerminalDisplay final : public Display {
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
   void SetClipboard(const std::string& text) override;
+  std::string DesktopIdentity() const override;
   void Shutdown() override;
 
  private:
@@ -73,4 +74,4 @@ class TerminalDisplay final : public Display {
   bool osc52_ = false;  // the terminal takes text for its clipboard (OSC 52)
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

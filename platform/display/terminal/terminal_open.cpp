@@ -18,11 +18,12 @@
 #include <cstring>
 
 #include "display/terminal/role_look.h"
+#include "display/terminal/terminal_identity.h"
 
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -43,14 +44,14 @@ bool LocaleIsUtf8() {
 // Standard input and output when both are the terminal, else the
 // controlling terminal of the process.
 bool ChooseFiles(TerminalConnection& connection, std::string& error) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  if (DrawsOnStandardFiles()) {
     connection.input = stdin;
     connection.output = stdout;
     connection.inFd = STDIN_FILENO;
     connection.outFd = STDOUT_FILENO;
     return true;
   }
-  int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  int fd = open(kControllingTerminal, O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = "no terminal: standard input and output are not a terminal";
     return false;
@@ -272,4 +273,4 @@ void ResumeTerminal(TerminalConnection& connection) {
   if (connection.mouse) mousemask(kMouseEvents, nullptr);
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

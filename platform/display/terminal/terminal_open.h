@@ -11,7 +11,7 @@
 
 #include "display/terminal/colour_depth.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 struct TerminalConnection {
   SCREEN* screen = nullptr;
@@ -52,4 +52,4 @@ std::string TerminalResumeBytes(const TerminalConnection& connection);
 // foreground stops (SIGTTOU) at the first step until it is.
 void ResumeTerminal(TerminalConnection& connection);
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -25,7 +25,7 @@
 
 #include "host/fault_stack.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 namespace {
 
@@ -247,4 +247,4 @@ bool TakeContinued() { return g_continued.exchange(false); }
 
 void NoteTerminalTakenBack() { g_givenBack.store(false); }
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 // Catches SIGWINCH and SIGCONT (one byte written to `wakeFd`), and the
 // signals that are not ignored: SIGTSTP and the fatal ones (SIGTERM,
@@ -44,4 +44,4 @@ bool TakeContinued();
 // a fatal signal or the next suspend gives it back again.
 void NoteTerminalTakenBack();
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

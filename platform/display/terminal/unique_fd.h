@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 
 class UniqueFd {
  public:
@@ -31,4 +31,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -19,7 +19,7 @@ std::string ItemsName(const DialogDefinition& dialog) {
 }
 
 void WriteItems(std::ostringstream& out, const DialogDefinition& dialog) {
-  out << "constexpr platform::DialogItemTemplate " << ItemsName(dialog) << "[] = {\n";
+  out << "constexpr platform::resources::DialogItemTemplate " << ItemsName(dialog) << "[] = {\n";
   for (const ItemDefinition& item : dialog.items) {
     out << "    {" << item.classNumber << ", " << QuoteCpp(item.text) << ", " << item.id << ", "
         << item.x << ", " << item.y << ", " << item.cx << ", " << item.cy << ", " << Hex(item.style)
@@ -56,7 +56,7 @@ std::string WriteResources(const Script& script, const std::string& scriptName) 
       << "namespace {\n\n";
   for (const DialogDefinition& dialog : script.dialogs) WriteItems(out, dialog);
   if (!script.dialogs.empty()) {
-    out << "constexpr platform::DialogTemplate kDialogs[] = {\n";
+    out << "constexpr platform::resources::DialogTemplate kDialogs[] = {\n";
     for (const DialogDefinition& dialog : script.dialogs)
       out << "    {" << dialog.id << ", " << dialog.codepage << ", " << dialog.focusItem << ", "
           << ItemsName(dialog) << ", " << dialog.items.size() << "},\n";
@@ -64,9 +64,11 @@ std::string WriteResources(const Script& script, const std::string& scriptName) 
   }
   out << "}  // namespace\n\n";
   if (script.dialogs.empty()) {
-    out << "const platform::ResourceTable platform::kProgramResources = {nullptr, 0};\n";
+    out << "const platform::resources::ResourceTable platform::resources::kProgramResources = "
+           "{nullptr, 0};\n";
   } else {
-    out << "const platform::ResourceTable platform::kProgramResources = {kDialogs, "
+    out << "const platform::resources::ResourceTable platform::resources::kProgramResources = "
+           "{kDialogs, "
         << script.dialogs.size() << "};\n";
   }
   return out.str();

@@ -1,5 +1,5 @@
 // Writes the C++ source that lays the dialog templates of a script down in
-// the program as `platform::kProgramResources`.
+// the program as `platform::resources::kProgramResources`.
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 namespace ht = platform::testing;
 
 class EntryField : public ::testing::Test {
@@ -163,7 +163,7 @@ TEST_F(EntryField, LongTextScrollsSoThatTheCaretStaysInView) {
   for (int i = 0; i < 60; ++i) text += static_cast<char>('A' + i % 26);
   ht::TypeText(text);
   ht::PumpMessages();
-  platform::Screen screen = ht::CurrentScreen();
+  platform::display::Screen screen = ht::CurrentScreen();
   ASSERT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretY, r.y);
   EXPECT_GE(screen.caretX, r.x);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <os2.h>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/modal_loop.h"
 #include "headless_session.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
@@ -18,11 +18,11 @@ namespace {
 namespace ht = platform::testing;
 
 void PressCtrl(const char* ch) {
-  platform::InputEvent event;
-  event.key = platform::Key::Char;
+  platform::display::InputEvent event;
+  event.key = platform::display::Key::Char;
   event.text = ch;
   event.ctrl = true;
-  platform::CurrentHeadlessDisplay()->Inject(event);
+  platform::testing::CurrentHeadlessDisplay()->Inject(event);
 }
 
 ULONG g_boxResult = 0;
@@ -45,7 +45,7 @@ class DesktopQuit : public ::testing::Test {
   }
   // The loop ended by the quit, not by the test's time running out.
   static bool EndedByTheQuit() {
-    return !platform::CurrentHeadlessDisplay()->IdleLimitWasReached() &&
+    return !platform::testing::CurrentHeadlessDisplay()->IdleLimitWasReached() &&
            ht::PendingScriptActions() == 0;
   }
   headless::Session session;
@@ -70,7 +70,7 @@ TEST_F(DesktopQuit, CtrlCInABoxEndsTheBoxAndTheDialog) {
 }
 
 TEST_F(DesktopQuit, CtrlCInTheWindowListEndsTheDialog) {
-  ht::Script([] { ht::PressKey(platform::Key::F12); });
+  ht::Script([] { ht::PressKey(platform::display::Key::F12); });
   ht::Script([] {
     ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
     PressCtrl("c");

@@ -5,13 +5,14 @@
 #include <os2.h>
 
 #include "headless_session.h"
+#include "pm/compositor.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 #include "radio_groups_dialog.h"
 
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 namespace ht = platform::testing;
 
 class DialogKeys : public ::testing::Test {
@@ -299,11 +300,11 @@ TEST_F(DialogKeys, NothingReachesTheDialogThatTheSizeNoticeHides) {
 
 TEST_F(DialogKeys, FocusIsVisible) {
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 1));
-  platform::Screen screen = ht::CurrentScreen();
+  platform::display::Screen screen = ht::CurrentScreen();
   auto [x, y] = ht::FindOnScreen("[ Run ]");
-  EXPECT_EQ(screen.At(x, y).role, platform::Role::ButtonFocused);
+  EXPECT_EQ(screen.At(x, y).role, platform::display::Role::ButtonFocused);
   auto [cx, cy] = ht::FindOnScreen("[ Clear ]");
-  EXPECT_EQ(screen.At(cx, cy).role, platform::Role::Button);
+  EXPECT_EQ(screen.At(cx, cy).role, platform::display::Role::Button);
   EXPECT_FALSE(screen.caretVisible);
 }
 

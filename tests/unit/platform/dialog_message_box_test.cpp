@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 namespace ht = platform::testing;
 
 std::vector<std::string> Captions() {
@@ -40,12 +40,12 @@ TEST_F(MessageBox, ShowsCaptionTextIconAndTheEnterButton) {
     EXPECT_GE(ht::FindOnScreen("Quintrel").first, 0);
     auto [x, y] = ht::FindOnScreen("[ Enter ]");
     ASSERT_GE(x, 0);
-    platform::Screen screen = ht::CurrentScreen();
-    EXPECT_EQ(screen.At(x, y).role, platform::Role::ButtonFocused);
+    platform::display::Screen screen = ht::CurrentScreen();
+    EXPECT_EQ(screen.At(x, y).role, platform::display::Role::ButtonFocused);
     EXPECT_TRUE(screen.At(x + 2, y).mnemonic);
     auto [ix, iy] = ht::FindOnScreen(" X ");
     ASSERT_GE(ix, 0);
-    EXPECT_EQ(screen.At(ix + 1, iy).role, platform::Role::Icon);
+    EXPECT_EQ(screen.At(ix + 1, iy).role, platform::display::Role::Icon);
     ht::PressKey(Key::Enter);
   });
   EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Program failed error 0x0002", "Quintrel", 0,
@@ -247,7 +247,7 @@ TEST_F(NestedBoxes, TheDialogStaysUsableWhileABoxIsUp) {
 // field; a key that is not typing, or a pause in the typing, gives it the
 // focus. A box that answers the user's own command takes the focus at once.
 TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
-  platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+  platform::testing::CurrentHeadlessDisplay()->SetTypingPause(60000);
   auto text = [&] {
     CHAR buf[64];
     WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof buf, buf);
@@ -276,7 +276,7 @@ TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
   ht::Script([&] { WinPostMsg(dlg, WM_USER, 0, 0); });
   ht::Script([&] {
     EXPECT_EQ(ht::ActiveWindow(), dlg);
-    platform::CurrentHeadlessDisplay()->SetTypingPause(0);  // the typing pauses
+    platform::testing::CurrentHeadlessDisplay()->SetTypingPause(0);  // the typing pauses
   });
   ht::Script([&] {
     ASSERT_EQ(Captions(), (std::vector<std::string>{"two"}));
@@ -286,7 +286,7 @@ TEST_F(NestedBoxes, ABoxThatArrivesWhileTheUserTypesLeavesTheKeysToTheField) {
   });
   ht::Script([&] {
     EXPECT_EQ(text(), "/usr/bin/sleep");
-    platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+    platform::testing::CurrentHeadlessDisplay()->SetTypingPause(60000);
     ht::TypeText("x");
     ht::PressChar("r", true);  // the user's own command: its box is answered at once
   });

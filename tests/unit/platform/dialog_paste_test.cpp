@@ -16,11 +16,11 @@ namespace ht = platform::testing;
 
 void Paste(std::string_view text) {
   for (char ch : text) {
-    platform::InputEvent event;
-    event.key = platform::Key::Char;
+    platform::display::InputEvent event;
+    event.key = platform::display::Key::Char;
     event.text = std::string(1, ch);
     event.paste = true;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
   ht::PumpMessages();
 }

@@ -9,15 +9,16 @@
 #include "headless_session.h"
 #include "pm/canvas.h"
 #include "test_dialog.h"
+#include "text/columns.h"
 #include "utf8_locale_fixture.h"
 
 namespace {
 
 using headless::CellRect;
 using headless::ScreenRectOf;
-using platform::Cell;
-using platform::Role;
-using platform::Screen;
+using platform::display::Cell;
+using platform::display::Role;
+using platform::display::Screen;
 using platform::pm::Canvas;
 using platform::pm::Rect;
 namespace ht = platform::testing;
@@ -55,14 +56,14 @@ class WideChars : public Utf8Locale {
 };
 
 TEST_F(WideChars, WidthsAreTheTerminals) {
-  EXPECT_EQ(platform::pm::CharColumns(U'a'), 1);
-  EXPECT_EQ(platform::pm::CharColumns(U'é'), 1);
-  EXPECT_EQ(platform::pm::CharColumns(U'日'), 2);
-  EXPECT_EQ(platform::pm::CharColumns(U'😀'), 2);
+  EXPECT_EQ(platform::text::CharColumns(U'a'), 1);
+  EXPECT_EQ(platform::text::CharColumns(U'é'), 1);
+  EXPECT_EQ(platform::text::CharColumns(U'日'), 2);
+  EXPECT_EQ(platform::text::CharColumns(U'😀'), 2);
   EXPECT_EQ(platform::pm::TextColumns("日本語 x"), 8);
   EXPECT_EQ(platform::pm::TextColumns("~R日", true), 3);
-  EXPECT_EQ(platform::pm::FitColumns("日本語", 5), 6u) << "two characters, never half of one";
-  EXPECT_EQ(platform::pm::FitColumns("日本語", 1), 3u) << "at least one character";
+  EXPECT_EQ(platform::text::FitColumns("日本語", 5), 6u) << "two characters, never half of one";
+  EXPECT_EQ(platform::text::FitColumns("日本語", 1), 3u) << "at least one character";
 }
 
 struct PaintCase {
@@ -98,7 +99,7 @@ TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
 // A text session's wide characters, in the program's colours: the same
 // rule, so that a window over a session never leaves half of one.
 TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
-  platform::Ink ink;
+  platform::display::Ink ink;
   ink.fg = 2;
   struct InkCase {
     const char* name;
@@ -160,11 +161,11 @@ TEST_F(WideChars, EntryFieldScrollsAndClicksByColumns) {
   EXPECT_NE(screen.At(rect.x + rect.cx - 1, rect.y).ch, U'語')
       << "a wide character cut in half at the field's edge";
   // A click on either half of the third character puts the caret before it.
-  ht::PressKey(platform::Key::Home);
+  ht::PressKey(platform::display::Key::Home);
   ht::PumpMessages();
   for (int half : {4, 5}) {
     ht::Click(rect.x + half, rect.y);
-    ht::PressKey(platform::Key::Delete);
+    ht::PressKey(platform::display::Key::Delete);
     ht::PumpMessages();
     CHAR text[600];
     WinQueryDlgItemText(dlg, DID_TEST_FIELD1, sizeof text, text);

@@ -10,6 +10,7 @@
 #include "headless_session.h"
 #include "pm/canvas.h"
 #include "pm/frame_window.h"
+#include "pm/placement.h"
 #include "pm/window.h"
 #include "pm/window_classes.h"
 #include "pm/window_manager.h"
@@ -35,7 +36,8 @@ MRESULT g_createAnswer = nullptr;
 MRESULT Record(char proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   g_received.push_back({proc, hwnd, msg, Bits(mp1)});
   if (msg == WM_CREATE) return g_createAnswer;
-  if (msg == WM_PAINT) static_cast<pm::Canvas*>(mp1)->Text(0, 0, "painted", platform::Role::Window);
+  if (msg == WM_PAINT)
+    static_cast<pm::Canvas*>(mp1)->Text(0, 0, "painted", platform::display::Role::Window);
   if (msg == WM_QUERYDLGCODE) return MRFROMLONG(DLGC_STATIC);
   (void)mp2;
   return nullptr;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/queues_name.h"
+#include "host/queues_name_place.h"
 #include "host/termination_queue.h"
 #include "queues_child_process.h"
 #include "temp_folder.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/queues_name.h"
+#include "host/queues_name_place.h"
 #include "queues_child_process.h"
 
 namespace queues_test {

@@ -204,10 +204,12 @@ TEST(CompilerWriter, WritesTheTableOfDialogs) {
   EXPECT_NE(text.find("{3, \"x\", 65535, 1, 2, 3, 4, 0x00000010u, 0x00000000u}"), std::string::npos)
       << text;
   EXPECT_NE(text.find("{7, 437, 65535, kDialog7Items, 2}"), std::string::npos) << text;
-  EXPECT_NE(text.find("platform::kProgramResources = {kDialogs, 1}"), std::string::npos) << text;
+  EXPECT_NE(text.find("platform::resources::kProgramResources = {kDialogs, 1}"), std::string::npos)
+      << text;
 
   std::string empty = qrc::WriteResources(qrc::Script{}, "empty.rc");
-  EXPECT_NE(empty.find("platform::kProgramResources = {nullptr, 0}"), std::string::npos) << empty;
+  EXPECT_NE(empty.find("platform::resources::kProgramResources = {nullptr, 0}"), std::string::npos)
+      << empty;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 
 namespace {
 
-using platform::DialogItemTemplate;
-using platform::DialogTemplate;
+using platform::resources::DialogItemTemplate;
+using platform::resources::DialogTemplate;
 
 constexpr ULONG kFrame = 1, kButton = 3, kStatic = 5, kEntry = 6;
 constexpr USHORT kNoId = 0xffff;
@@ -69,7 +69,7 @@ const ExpectedItem kExpected[] = {
 class LauncherDialogTemplate : public ::testing::Test {
  protected:
   void SetUp() override {
-    dialog_ = platform::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER);
+    dialog_ = platform::resources::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER);
     ASSERT_NE(dialog_, nullptr);
   }
   const DialogItemTemplate& Item(size_t i) const { return dialog_->items[i]; }
@@ -150,10 +150,11 @@ TEST_F(LauncherDialogTemplate, TabStopsInTemplateOrder) {
 }
 
 TEST(FindDialogTemplate, OnlyTheProgramsOwnResources) {
-  EXPECT_NE(platform::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER), nullptr);
-  EXPECT_EQ(platform::FindDialogTemplate(NULLHANDLE, 601), nullptr);
-  EXPECT_EQ(platform::FindDialogTemplate(NULLHANDLE, 0), nullptr);
-  EXPECT_EQ(platform::FindDialogTemplate(static_cast<HMODULE>(1), DLG_LAUNCHER), nullptr);
+  EXPECT_NE(platform::resources::FindDialogTemplate(NULLHANDLE, DLG_LAUNCHER), nullptr);
+  EXPECT_EQ(platform::resources::FindDialogTemplate(NULLHANDLE, 601), nullptr);
+  EXPECT_EQ(platform::resources::FindDialogTemplate(NULLHANDLE, 0), nullptr);
+  EXPECT_EQ(platform::resources::FindDialogTemplate(static_cast<HMODULE>(1), DLG_LAUNCHER),
+            nullptr);
 }
 
 }  // namespace
@@ -272,7 +273,7 @@ TEST_F(Dialog600Layout, ShowsEveryTextTitleAndMarksWithoutTildes) {
 }
 
 TEST_F(Dialog600Layout, MnemonicLettersAreMarked) {
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   for (const char* label : {"[ Run ]", "[ Clear ]", "[ Exit ]"}) {
     auto [x, y] = FindOnScreen(label);
     ASSERT_GE(x, 0) << label;
@@ -282,13 +283,13 @@ TEST_F(Dialog600Layout, MnemonicLettersAreMarked) {
 }
 
 TEST_F(Dialog600Layout, FocusedFieldShowsTheCaret) {
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   CellRect field = ScreenRectOf(WinWindowFromID(dlg, 601));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 601));
   EXPECT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretX, field.x);
   EXPECT_EQ(screen.caretY, field.y);
-  EXPECT_EQ(screen.At(field.x + 5, field.y).role, platform::Role::FieldFocused);
+  EXPECT_EQ(screen.At(field.x + 5, field.y).role, platform::display::Role::FieldFocused);
 }
 
 TEST_F(Dialog600Layout, TooSmallATerminalShowsANoticeUntilItGrows) {
@@ -296,7 +297,7 @@ TEST_F(Dialog600Layout, TooSmallATerminalShowsANoticeUntilItGrows) {
   platform::testing::PumpMessages();
   auto lines = platform::testing::ScreenLines();
   EXPECT_NE(lines[0].find("77 x 22"), std::string::npos) << lines[0];
-  EXPECT_EQ(platform::testing::CurrentScreen().At(0, 0).role, platform::Role::Notice);
+  EXPECT_EQ(platform::testing::CurrentScreen().At(0, 0).role, platform::display::Role::Notice);
   EXPECT_EQ(FindOnScreen("QUINTREL").first, -1);
 
   platform::testing::ResizeDisplay(77, 22);

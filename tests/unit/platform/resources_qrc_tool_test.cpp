@@ -181,7 +181,8 @@ TEST(CompilerTool, WritesTheOutputOfAGoodScript) {
   std::ifstream in(output);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("platform::kProgramResources = {kDialogs, 1}"), std::string::npos);
+  EXPECT_NE(text.str().find("platform::resources::kProgramResources = {kDialogs, 1}"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 }
 

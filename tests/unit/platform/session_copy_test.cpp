@@ -15,7 +15,7 @@
 namespace session_view_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 
 // 30 numbered lines, two of words, one of 100 digits (it wraps at 78) and
 // "last": the screen's 21 rows show "15".."30" (rows 0..15), the words
@@ -26,8 +26,8 @@ std::string Text() {
   return Numbers(30) + "\r\nalpha beta gamma   \r\nsecond line\r\n" + digits + "\r\nlast";
 }
 
-bool Reversed(const platform::Cell& cell) {
-  return (cell.ink.attributes & platform::kInkReverse) != 0;
+bool Reversed(const platform::display::Cell& cell) {
+  return (cell.ink.attributes & platform::display::kInkReverse) != 0;
 }
 
 class SessionCopy : public SessionView {

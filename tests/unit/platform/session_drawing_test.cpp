@@ -16,7 +16,7 @@
 namespace {
 
 using namespace session_view_test;
-using platform::Cell;
+using platform::display::Cell;
 
 // The probe in a session window of its own in front of the desktop,
 // showing `screen` until it reads a "q"; ended when the test ends.
@@ -39,7 +39,7 @@ class SessionDrawing : public SessionDesktop {
   Cell CellBelow(const std::string& marker, int dx) {
     auto [x, y] = platform::testing::FindOnScreen(marker);
     EXPECT_GE(y, 0) << marker << " not on screen";
-    platform::Screen screen = platform::testing::LastPresentedScreen();
+    platform::display::Screen screen = platform::testing::LastPresentedScreen();
     if (y < 0 || y + 1 >= screen.rows || x + dx >= screen.cols) return Cell{};
     return screen.At(x + dx, y + 1);
   }
@@ -56,7 +56,7 @@ TEST_F(SessionDrawing, CombiningMarksReachTheDisplayWithTheirCharacter) {
   struct Expected {
     int dx;
     char32_t ch;
-    char32_t marks[platform::kCellCombining];
+    char32_t marks[platform::display::kCellCombining];
     bool tail;
   };
   const Expected row[] = {
@@ -66,7 +66,7 @@ TEST_F(SessionDrawing, CombiningMarksReachTheDisplayWithTheirCharacter) {
   };
   for (const Expected& e : row) {
     Cell cell = CellBelow("marks:", e.dx);
-    EXPECT_EQ(cell.role, platform::Role::Session) << "column " << e.dx;
+    EXPECT_EQ(cell.role, platform::display::Role::Inked) << "column " << e.dx;
     EXPECT_EQ(cell.ch, e.ch) << "column " << e.dx;
     EXPECT_EQ(cell.combining[0], e.marks[0]) << "column " << e.dx;
     EXPECT_EQ(cell.combining[1], e.marks[1]) << "column " << e.dx;

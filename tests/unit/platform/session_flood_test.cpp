@@ -78,7 +78,7 @@ class SessionFlood : public testing::Test {
     platform::sessions::TextSession* session = platform::sessions::SessionOfWindow(frame_);
     if (session == nullptr) return text;
     // What the loop presented, not a screen composed afresh for the test.
-    platform::Screen screen = platform::testing::LastPresentedScreen();
+    platform::display::Screen screen = platform::testing::LastPresentedScreen();
     for (int x = 0; x < session->Terminal().Cols(); ++x) {
       char32_t ch = shown ? screen.At(rect_.x + 1 + x, rect_.y + 1 + y).ch
                           : session->Terminal().CellAt(x, y).ch;

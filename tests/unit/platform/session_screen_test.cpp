@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::Cell;
+using platform::display::Cell;
 using platform::sessions::TerminalEmulator;
 
 void Feed(TerminalEmulator& terminal, const std::string& bytes) {
@@ -209,42 +209,43 @@ TEST_P(SessionScreenInk, CellsKeepThePen) {
   Feed(terminal, std::string("\x1b[") + c.sgr + "mX\x1b[0mY");
   Cell cell = terminal.CellAt(0, 0);
   EXPECT_EQ(cell.ch, U'X');
-  EXPECT_EQ(cell.role, platform::Role::Session);
+  EXPECT_EQ(cell.role, platform::display::Role::Inked);
   EXPECT_EQ(cell.ink.fg, c.fg);
   EXPECT_EQ(cell.ink.bg, c.bg);
   EXPECT_EQ(cell.ink.attributes, c.attributes);
   EXPECT_EQ(cell.ink.font, c.font);
-  EXPECT_EQ(terminal.CellAt(1, 0).ink, platform::Ink{}) << "reset after";
+  EXPECT_EQ(terminal.CellAt(1, 0).ink, platform::display::Ink{}) << "reset after";
 }
 
-constexpr uint32_t kD = platform::kInkDefault;
-constexpr uint32_t kRgb = platform::kInkRgb;
+constexpr uint32_t kD = platform::display::kInkDefault;
+constexpr uint32_t kRgb = platform::display::kInkRgb;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionScreenInk,
-    testing::Values(InkCase{"Plain", "0", kD, kD, 0, 0},
-                    InkCase{"Bold", "1", kD, kD, platform::kInkBold, 0},
-                    InkCase{"Italic", "3", kD, kD, platform::kInkItalic, 0},
-                    InkCase{"Underline", "4", kD, kD, platform::kInkUnderline, 0},
-                    InkCase{"DoubleUnderline", "21", kD, kD, platform::kInkUnderline, 0},
-                    InkCase{"CurlyUnderline", "4:3", kD, kD, platform::kInkUnderline, 0},
-                    InkCase{"Blink", "5", kD, kD, platform::kInkBlink, 0},
-                    InkCase{"Reverse", "7", kD, kD, platform::kInkReverse, 0},
-                    InkCase{"Strike", "9", kD, kD, platform::kInkStrike, 0},
-                    InkCase{"StrikeOff", "9;29", kD, kD, 0, 0},
-                    InkCase{"AllAtOnce", "1;3;4;5;7;9", kD, kD,
-                            platform::kInkBold | platform::kInkItalic | platform::kInkUnderline |
-                                platform::kInkBlink | platform::kInkReverse | platform::kInkStrike,
-                            0},
-                    InkCase{"SomeOffAgain", "1;3;4;22;24", kD, kD, platform::kInkItalic, 0},
-                    // libvterm 0.1.4 keeps no faint (dim) attribute: SGR 2 is ignored.
-                    InkCase{"DimIsIgnored", "2", kD, kD, 0, 0}, InkCase{"Font", "13", kD, kD, 0, 3},
-                    InkCase{"Basic", "31;42", 1, 2, 0, 0}, InkCase{"Bright", "91;102", 9, 10, 0, 0},
-                    InkCase{"Palette", "38;5;200;48;5;17", 200, 17, 0, 0},
-                    InkCase{"Rgb", "38;2;1;2;3;48;2;250;128;0", kRgb | 0x010203, kRgb | 0xfa8000, 0,
-                            0},
-                    InkCase{"RgbWithColons", "38:2:10:20:30", kRgb | 0x0a141e, kD, 0, 0},
-                    InkCase{"DefaultAgain", "31;42;39;49", kD, kD, 0, 0}),
+    testing::Values(
+        InkCase{"Plain", "0", kD, kD, 0, 0},
+        InkCase{"Bold", "1", kD, kD, platform::display::kInkBold, 0},
+        InkCase{"Italic", "3", kD, kD, platform::display::kInkItalic, 0},
+        InkCase{"Underline", "4", kD, kD, platform::display::kInkUnderline, 0},
+        InkCase{"DoubleUnderline", "21", kD, kD, platform::display::kInkUnderline, 0},
+        InkCase{"CurlyUnderline", "4:3", kD, kD, platform::display::kInkUnderline, 0},
+        InkCase{"Blink", "5", kD, kD, platform::display::kInkBlink, 0},
+        InkCase{"Reverse", "7", kD, kD, platform::display::kInkReverse, 0},
+        InkCase{"Strike", "9", kD, kD, platform::display::kInkStrike, 0},
+        InkCase{"StrikeOff", "9;29", kD, kD, 0, 0},
+        InkCase{"AllAtOnce", "1;3;4;5;7;9", kD, kD,
+                platform::display::kInkBold | platform::display::kInkItalic |
+                    platform::display::kInkUnderline | platform::display::kInkBlink |
+                    platform::display::kInkReverse | platform::display::kInkStrike,
+                0},
+        InkCase{"SomeOffAgain", "1;3;4;22;24", kD, kD, platform::display::kInkItalic, 0},
+        // libvterm 0.1.4 keeps no faint (dim) attribute: SGR 2 is ignored.
+        InkCase{"DimIsIgnored", "2", kD, kD, 0, 0}, InkCase{"Font", "13", kD, kD, 0, 3},
+        InkCase{"Basic", "31;42", 1, 2, 0, 0}, InkCase{"Bright", "91;102", 9, 10, 0, 0},
+        InkCase{"Palette", "38;5;200;48;5;17", 200, 17, 0, 0},
+        InkCase{"Rgb", "38;2;1;2;3;48;2;250;128;0", kRgb | 0x010203, kRgb | 0xfa8000, 0, 0},
+        InkCase{"RgbWithColons", "38:2:10:20:30", kRgb | 0x0a141e, kD, 0, 0},
+        InkCase{"DefaultAgain", "31;42;39;49", kD, kD, 0, 0}),
     [](const testing::TestParamInfo<InkCase>& info) { return info.param.name; });
 
 // Erasing and scrolling leave blanks in the pen's colours.
@@ -262,12 +263,12 @@ TEST(SessionScreen, BlanksTakeThePensBackground) {
 TEST(SessionScreen, ReverseVideoReversesEveryCell) {
   TerminalEmulator terminal(4, 2);
   Feed(terminal, "a\x1b[7mb\x1b[?5h");
-  EXPECT_TRUE(terminal.CellAt(0, 0).ink.attributes & platform::kInkReverse);
-  EXPECT_FALSE(terminal.CellAt(1, 0).ink.attributes & platform::kInkReverse);
-  EXPECT_TRUE(terminal.CellAt(3, 1).ink.attributes & platform::kInkReverse);
+  EXPECT_TRUE(terminal.CellAt(0, 0).ink.attributes & platform::display::kInkReverse);
+  EXPECT_FALSE(terminal.CellAt(1, 0).ink.attributes & platform::display::kInkReverse);
+  EXPECT_TRUE(terminal.CellAt(3, 1).ink.attributes & platform::display::kInkReverse);
   Feed(terminal, "\x1b[?5l");
-  EXPECT_FALSE(terminal.CellAt(0, 0).ink.attributes & platform::kInkReverse);
-  EXPECT_TRUE(terminal.CellAt(1, 0).ink.attributes & platform::kInkReverse);
+  EXPECT_FALSE(terminal.CellAt(0, 0).ink.attributes & platform::display::kInkReverse);
+  EXPECT_TRUE(terminal.CellAt(1, 0).ink.attributes & platform::display::kInkReverse);
 }
 
 // The alternate screen comes blank and goes with what it showed; the

@@ -12,7 +12,7 @@
 namespace session_view_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 
 // The label that says where the view stands, at the top right.
 std::string Label(const std::string& row) {

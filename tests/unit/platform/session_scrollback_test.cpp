@@ -14,8 +14,8 @@
 
 namespace {
 
-using platform::Cell;
-using platform::Ink;
+using platform::display::Cell;
+using platform::display::Ink;
 using platform::sessions::PackedLine;
 using platform::sessions::Scrollback;
 using platform::sessions::TerminalEmulator;
@@ -63,8 +63,8 @@ TEST(SessionScrollback, KeepsTheColoursAndMarksOfItsLines) {
   ASSERT_EQ(terminal.ScrollbackLines(), 1);
   Cell bold = terminal.CellAt(0, 0, 1);
   EXPECT_EQ(bold.ch, U'B');
-  EXPECT_EQ(bold.ink.fg, platform::kInkRgb | 0x090807);
-  EXPECT_EQ(bold.ink.attributes, platform::kInkBold);
+  EXPECT_EQ(bold.ink.fg, platform::display::kInkRgb | 0x090807);
+  EXPECT_EQ(bold.ink.attributes, platform::display::kInkBold);
   EXPECT_EQ(terminal.CellAt(1, 0, 1).ch, U'e');
   EXPECT_EQ(terminal.CellAt(1, 0, 1).combining[0], 0x301u);
   EXPECT_EQ(terminal.CellAt(2, 0, 1).ch, U'中');
@@ -217,13 +217,14 @@ TEST(SessionScrollback, APackedLineGivesBackEveryCell) {
   auto cell = [](char32_t ch, Ink ink = Ink{}) {
     Cell c;
     c.ch = ch;
-    c.role = platform::Role::Session;
+    c.role = platform::display::Role::Inked;
     c.ink = ink;
     return c;
   };
-  Ink red{1, platform::kInkDefault, 0, 0};
-  Ink rgb{platform::kInkRgb | 0x123456, 4, platform::kInkStrike | platform::kInkBold, 2};
-  Ink blue{platform::kInkDefault, 4, 0, 0};
+  Ink red{1, platform::display::kInkDefault, 0, 0};
+  Ink rgb{platform::display::kInkRgb | 0x123456, 4,
+          platform::display::kInkStrike | platform::display::kInkBold, 2};
+  Ink blue{platform::display::kInkDefault, 4, 0, 0};
   Cell tail = cell(U' ');
   tail.wideTail = true;
   Cell marked = cell(U'e', red);
@@ -271,7 +272,7 @@ TEST(SessionScrollback, TheRingKeepsTheNewestLines) {
   auto push = [&](char32_t ch) {
     Cell cell;
     cell.ch = ch;
-    cell.role = platform::Role::Session;
+    cell.role = platform::display::Role::Inked;
     ring.Push(&cell, 1, 0);
   };
   auto newestFirst = [&] {

@@ -147,7 +147,7 @@ class SessionDesktop : public testing::Test {
     headless::CellRect rect = headless::ScreenRectOf(frame_);
     return {rect.x + 1 + x, rect.y + 1 + y};
   }
-  platform::Cell ClientCell(int x, int y) {
+  platform::display::Cell ClientCell(int x, int y) {
     auto [sx, sy] = OnScreen(x, y);
     return platform::testing::CurrentScreen().At(sx, sy);
   }
@@ -161,16 +161,16 @@ class SessionDesktop : public testing::Test {
   }
 
   // A key as the display reads it, with its modifiers (and its text).
-  static void KeyWith(platform::Key key, bool shift, bool alt, bool ctrl,
+  static void KeyWith(platform::display::Key key, bool shift, bool alt, bool ctrl,
                       const std::string& text = "") {
-    platform::CurrentHeadlessDisplay()->Inject(
-        platform::InputEvent{.key = key, .text = text, .alt = alt, .ctrl = ctrl, .shift = shift});
+    platform::testing::CurrentHeadlessDisplay()->Inject(platform::display::InputEvent{
+        .key = key, .text = text, .alt = alt, .ctrl = ctrl, .shift = shift});
   }
-  static void Key(platform::Key key, bool shift = false, bool ctrl = false) {
+  static void Key(platform::display::Key key, bool shift = false, bool ctrl = false) {
     KeyWith(key, shift, false, ctrl);
   }
   static void Char(const std::string& text) {
-    KeyWith(platform::Key::Char, false, false, false, text);
+    KeyWith(platform::display::Key::Char, false, false, false, text);
   }
 
   // What the probe read, once it has read a "q" (typed here).
@@ -218,14 +218,14 @@ class SessionView : public SessionDesktop {
     Mouse(ex, ey, false, shift);
   }
   static void Mouse(int x, int y, bool pressed, bool shift = false) {
-    platform::InputEvent event;
-    event.kind =
-        pressed ? platform::InputEvent::Kind::MouseClick : platform::InputEvent::Kind::MouseRelease;
+    platform::display::InputEvent event;
+    event.kind = pressed ? platform::display::InputEvent::Kind::MouseClick
+                         : platform::display::InputEvent::Kind::MouseRelease;
     event.x = x;
     event.y = y;
     event.button = 1;
     event.shift = shift;
-    platform::CurrentHeadlessDisplay()->Inject(event);
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
 };
 

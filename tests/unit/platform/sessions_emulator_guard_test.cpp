@@ -270,8 +270,8 @@ TEST_F(HostileOutput, ManyParametersKeepTheFirstSixteen) {
   Write("\x1b[0m ok");
   EXPECT_EQ(Row(0), "AB");
   EXPECT_EQ(Row(2), "  C ok");
-  EXPECT_NE(terminal_.CellAt(0, 0).ink.attributes & platform::kInkBold, 0);
-  EXPECT_NE(terminal_.CellAt(1, 0).ink.attributes & platform::kInkReverse, 0);
+  EXPECT_NE(terminal_.CellAt(0, 0).ink.attributes & platform::display::kInkBold, 0);
+  EXPECT_NE(terminal_.CellAt(1, 0).ink.attributes & platform::display::kInkReverse, 0);
   EXPECT_EQ(terminal_.CellAt(3, 2).ink.attributes, 0);
 }
 

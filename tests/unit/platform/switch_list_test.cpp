@@ -72,12 +72,12 @@ TEST_F(WindowList, TheBottomLineShowsVisibleEntriesAndTheActiveOne) {
   list = ht::WindowList();
   EXPECT_FALSE(list[0].active);
   EXPECT_TRUE(list[1].active);
-  platform::Screen screen = ht::CurrentScreen();
+  platform::display::Screen screen = ht::CurrentScreen();
   auto [x, y] = ht::FindOnScreen("Probe");
   EXPECT_EQ(y, screen.rows - 1);
-  EXPECT_EQ(screen.At(x, y).role, platform::Role::WindowListActive);
+  EXPECT_EQ(screen.At(x, y).role, platform::display::Role::WindowListActive);
   auto [qx, qy] = ht::FindOnScreen("Quintrel");
-  EXPECT_EQ(screen.At(qx, qy).role, platform::Role::WindowList);
+  EXPECT_EQ(screen.At(qx, qy).role, platform::display::Role::WindowList);
 
   EXPECT_NE(WinSwitchToProgram(0x4242), 0u);
   for (HSWITCH h : {ha, hb, hh}) WinRemoveSwitchEntry(h);

@@ -13,7 +13,7 @@
 #include "display/terminal/terminal_display.h"
 #include "pty_session_child.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 TEST(Osc52, Base64OfTheStandardsExamples) {
@@ -95,4 +95,4 @@ TEST(Osc52, TheTerminalDisplaySendsItToXtermAndNotToTheConsole) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -7,9 +7,9 @@
 
 namespace {
 
-using platform::terminal::ChooseColourDepth;
-using platform::terminal::ColourDepth;
-using platform::terminal::ColourFacts;
+using platform::display::terminal::ChooseColourDepth;
+using platform::display::terminal::ColourDepth;
+using platform::display::terminal::ColourFacts;
 using enum ColourDepth;
 
 constexpr int kDirect = 1 << 24;

@@ -8,7 +8,7 @@
 
 #include "display/terminal/cursor_shape.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr const char* kXtermSs = "\033[%p1%d q";
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(Terminal, CursorShapeAgain, ::testing::ValuesIn(kAgainC
                          });
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

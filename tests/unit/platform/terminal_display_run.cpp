@@ -33,11 +33,11 @@ int RunDisplay(const DisplayRun& run) {
       setenv(name.c_str(), value.c_str(), 1);
   }
   std::string error;
-  std::unique_ptr<platform::terminal::TerminalDisplay> display =
-      platform::terminal::TerminalDisplay::Open(error);
+  std::unique_ptr<platform::display::terminal::TerminalDisplay> display =
+      platform::display::terminal::TerminalDisplay::Open(error);
   if (!display) return kCannotOpen;
   Mark();
-  for (const platform::Screen& screen : run.screens) {
+  for (const platform::display::Screen& screen : run.screens) {
     display->Present(screen);
     Mark();
   }
@@ -71,10 +71,10 @@ DisplayOutput RunDisplayOnPty(const DisplayRun& run) {
   return output;
 }
 
-platform::Screen SessionScreen(int cols, int rows) {
-  platform::Screen screen;
+platform::display::Screen SessionScreen(int cols, int rows) {
+  platform::display::Screen screen;
   screen.Resize(cols, rows);
-  for (platform::Cell& cell : screen.cells) cell.role = platform::Role::Session;
+  for (platform::display::Cell& cell : screen.cells) cell.role = platform::display::Role::Inked;
   return screen;
 }
 

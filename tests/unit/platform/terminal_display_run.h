@@ -14,7 +14,7 @@ struct DisplayRun {
   // Set in the display's process; a variable with an empty value is unset.
   // COLORTERM, NO_COLOR, TERMINFO and LC_ALL are unset unless given.
   std::vector<std::pair<std::string, std::string>> env;
-  std::vector<platform::Screen> screens;  // each cols x rows
+  std::vector<platform::display::Screen> screens;  // each cols x rows
   int cols = 40;
   int rows = 8;
 };
@@ -29,7 +29,7 @@ struct DisplayOutput {
 DisplayOutput RunDisplayOnPty(const DisplayRun& run);
 
 // A screen of `cols` x `rows` session cells, blank in the default ink.
-platform::Screen SessionScreen(int cols, int rows);
+platform::display::Screen SessionScreen(int cols, int rows);
 
 // A terminal description compiled into a folder for TERMINFO: `source` in
 // terminfo's own syntax (extended capabilities allowed). Empty when tic

@@ -6,7 +6,7 @@
 #include "display/terminal/line_drawing.h"
 #include "utf8_locale_fixture.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 struct GlyphCase {
@@ -91,4 +91,4 @@ TEST_F(TerminalGlyph, EveryBoxLineHasAnAsciiLikeness) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

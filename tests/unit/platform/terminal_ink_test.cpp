@@ -7,9 +7,9 @@
 
 namespace {
 
-using platform::kInkDefault;
-using platform::kInkRgb;
-using platform::terminal::ColourFor;
+using platform::display::kInkDefault;
+using platform::display::kInkRgb;
+using platform::display::terminal::ColourFor;
 
 struct ColourCase {
   const char* name;

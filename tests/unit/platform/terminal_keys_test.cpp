@@ -11,8 +11,9 @@
 
 #include "display/terminal/key_reader.h"
 #include "pm/paste_rule.h"
+#include "text/utf8.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 std::string KeyName(Key key) {
@@ -414,7 +415,7 @@ TEST(TerminalKeys, ALongPasteComesInPiecesOfWholeCharacters) {
     EXPECT_LE(piece.text.size(), kPastePiece);
     for (size_t at = 0; at < piece.text.size();) {
       char32_t ch = 0;
-      int length = DecodeUtf8(std::string_view(piece.text).substr(at), ch);
+      int length = text::DecodeUtf8(std::string_view(piece.text).substr(at), ch);
       ASSERT_GT(length, 0) << "piece " << i << " cuts a character at " << at;
       at += static_cast<size_t>(length);
     }
@@ -477,11 +478,11 @@ TEST(PasteRule, GivesOnlyWholePrintableCharacters) {
       ++count;
       char32_t ch = static_cast<unsigned char>(character[0]);
       if (utf8) {
-        ASSERT_EQ(DecodeUtf8(character, ch), static_cast<int>(character.size())) << count;
+        ASSERT_EQ(text::DecodeUtf8(character, ch), static_cast<int>(character.size())) << count;
       } else {
         ASSERT_EQ(character.size(), 1u);
       }
-      ASSERT_TRUE(IsPrintable(ch)) << "U+" << std::hex << static_cast<uint32_t>(ch);
+      ASSERT_TRUE(text::IsPrintable(ch)) << "U+" << std::hex << static_cast<uint32_t>(ch);
     }
     EXPECT_EQ(at, bytes.size());
     EXPECT_GT(count, 0u);
@@ -534,9 +535,9 @@ TEST(TerminalUtf8, EncodesEveryLengthAndRefusesNonCharacters) {
       {0x110000, ""},
   };
   for (const Utf8Case& c : cases) {
-    EXPECT_EQ(EncodeUtf8(c.ch), c.bytes) << "U+" << std::hex << static_cast<uint32_t>(c.ch);
+    EXPECT_EQ(text::EncodeUtf8(c.ch), c.bytes) << "U+" << std::hex << static_cast<uint32_t>(c.ch);
   }
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

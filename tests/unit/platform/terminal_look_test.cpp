@@ -6,7 +6,7 @@
 
 #include "display/terminal/role_look.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 struct RolePair {
@@ -89,4 +89,4 @@ TEST(TerminalLookNoColor, RequestedByAnyNonEmptyValue) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -18,10 +18,10 @@
 
 namespace {
 
-using platform::Cell;
-using platform::kInkRgb;
-using platform::kInkStrike;
-using platform::Screen;
+using platform::display::Cell;
+using platform::display::kInkRgb;
+using platform::display::kInkStrike;
+using platform::display::Screen;
 
 constexpr int kCols = 20;
 constexpr int kRows = 8;

@@ -21,7 +21,7 @@
 
 #include "host/fault_stack.h"
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr char kReset[] = "<reset>";
@@ -379,9 +379,9 @@ TEST(TerminalSignals, ResizeWritesToThePipe) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 // Each suspend gives the terminal back (the reset bytes, the saved modes)
@@ -547,4 +547,4 @@ TEST(TerminalSuspend, InTheBackgroundLeavesTheTerminalAlone) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -27,7 +27,7 @@
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
-namespace platform::terminal {
+namespace platform::display::terminal {
 namespace {
 
 constexpr char kProbe[] = "QUINTREL-PROBE";
@@ -247,4 +247,4 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModeBytes,
                          });
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::display::terminal

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_manager.h"
+#include "dialog/modal_loop.h"
 #include "display/display.h"
 #include "display/terminal/key_reader.h"
 #include "headless_session.h"
 #include "host/drives.h"
 #include "os2.h"
 #include "pm/input_router.h"
+#include "pm/placement.h"
 #include "pm/typing_pause.h"
 #include "pm/window.h"
 #include "pm/window_list_popup.h"
@@ -34,8 +35,8 @@
 namespace {
 
 using namespace session_view_test;
-using platform::Cell;
-using platform::Role;
+using platform::display::Cell;
+using platform::display::Role;
 
 // The dialog and the probe's sessions (session_view_fixture.h), with the
 // window list at hand.
@@ -46,13 +47,13 @@ class TextSessions : public SessionDesktop {
   void MoveInWindowList(const std::string& label) {
     auto [x, y] = platform::testing::FindOnScreen(label);
     ASSERT_GE(y, 0) << label;
-    platform::Screen screen = platform::testing::CurrentScreen();
+    platform::display::Screen screen = platform::testing::CurrentScreen();
     int chosen = -1;
     for (int row = 0; row < screen.rows; ++row)
       if (screen.At(x, row).role == Role::WindowListActive && row != screen.rows - 1) chosen = row;
     ASSERT_GE(chosen, 0) << "no entry is chosen";
-    for (; chosen < y; ++chosen) Key(platform::Key::Down);
-    for (; chosen > y; --chosen) Key(platform::Key::Up);
+    for (; chosen < y; ++chosen) Key(platform::display::Key::Down);
+    for (; chosen > y; --chosen) Key(platform::display::Key::Up);
     platform::testing::PumpMessages();
     ASSERT_EQ(platform::testing::CurrentScreen().At(x, y).role, Role::WindowListActive) << label;
   }
@@ -60,26 +61,26 @@ class TextSessions : public SessionDesktop {
   // Opens the window list (unless it is open), chooses `label`, Enter.
   void ChooseInWindowList(const std::string& label) {
     if (platform::pm::WindowListPopup() == NULLHANDLE) {
-      CtrlKey(platform::Key::Escape);
+      CtrlKey(platform::display::Key::Escape);
       platform::testing::PumpMessages();
     }
     MoveInWindowList(label);
-    Key(platform::Key::Enter);
+    Key(platform::display::Key::Enter);
     platform::testing::PumpMessages();
     platform::testing::PumpMessages();  // the switch is posted
   }
 
-  static void CtrlKey(platform::Key key) { Key(key, false, true); }
+  static void CtrlKey(platform::display::Key key) { Key(key, false, true); }
 
   // What the real terminal would send, in one read, decoded as the
   // terminal driver decodes it (a UTF-8 terminal).
   static void TerminalSends(const std::string& bytes) {
-    platform::terminal::KeyDecoder decoder;
-    std::vector<platform::InputEvent> events;
+    platform::display::terminal::KeyDecoder decoder;
+    std::vector<platform::display::InputEvent> events;
     decoder.Feed(bytes, events);
     decoder.Flush(events);
-    for (platform::InputEvent& event : events)
-      platform::CurrentHeadlessDisplay()->Inject(std::move(event));
+    for (platform::display::InputEvent& event : events)
+      platform::testing::CurrentHeadlessDisplay()->Inject(std::move(event));
   }
 };
 
@@ -216,25 +217,25 @@ TEST_F(TextSessions, TheWindowShowsWhatTheProgramWrote) {
   };
   const Expected row[] = {
       {0, U'R', 1, 0},
-      {3, U' ', platform::kInkDefault, 0},
+      {3, U' ', platform::display::kInkDefault, 0},
       {4, U'P', 200, 0},
-      {5, U'T', platform::kInkRgb | 0x010203, 0},
-      {7, U'R', platform::kInkDefault, platform::kInkReverse},
-      {9, U'─', platform::kInkDefault, 0},
-      {10, U'│', platform::kInkDefault, 0},
-      {12, U'中', platform::kInkDefault, 0},
-      {13, U' ', platform::kInkDefault, 0},  // the right half of the wide character
-      {14, U'!', platform::kInkDefault, 0},
+      {5, U'T', platform::display::kInkRgb | 0x010203, 0},
+      {7, U'R', platform::display::kInkDefault, platform::display::kInkReverse},
+      {9, U'─', platform::display::kInkDefault, 0},
+      {10, U'│', platform::display::kInkDefault, 0},
+      {12, U'中', platform::display::kInkDefault, 0},
+      {13, U' ', platform::display::kInkDefault, 0},  // the right half of the wide character
+      {14, U'!', platform::display::kInkDefault, 0},
   };
   for (const Expected& e : row) {
     Cell cell = ClientCell(e.x, 0);
-    EXPECT_EQ(cell.role, Role::Session) << "column " << e.x;
+    EXPECT_EQ(cell.role, Role::Inked) << "column " << e.x;
     EXPECT_EQ(cell.ch, e.ch) << "column " << e.x;
     EXPECT_EQ(cell.ink.fg, e.fg) << "column " << e.x;
     EXPECT_EQ(cell.ink.attributes, e.attributes) << "column " << e.x;
     EXPECT_EQ(cell.wideTail, e.x == 13) << "column " << e.x;
   }
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   headless::CellRect rect = headless::ScreenRectOf(frame_);
   EXPECT_TRUE(screen.caretVisible);
   EXPECT_EQ(screen.caretX, rect.x + 1 + 9);
@@ -288,11 +289,11 @@ TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
   ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), platform::pm::FindWindow(frame_)->children.front());
   platform::testing::TypeText("a\xc3\xa9");
-  Key(platform::Key::Up);
-  Key(platform::Key::Enter);
-  Key(platform::Key::Escape);
-  KeyWith(platform::Key::Char, false, false, true, "c");  // Ctrl+C
-  Key(platform::Key::Tab);
+  Key(platform::display::Key::Up);
+  Key(platform::display::Key::Enter);
+  Key(platform::display::Key::Escape);
+  KeyWith(platform::display::Key::Char, false, false, true, "c");  // Ctrl+C
+  Key(platform::display::Key::Tab);
   platform::testing::PressChar("x", true);  // Alt+X
   Char("q");
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(report_); }));
@@ -302,7 +303,7 @@ TEST_F(TextSessions, KeysReachTheProgramInTheTerminalsEncoding) {
 
 struct KeyBytes {
   const char* name;
-  platform::Key key;
+  platform::display::Key key;
   bool shift, alt, ctrl;
   const char* hex;  // what the program reads
 };
@@ -322,18 +323,18 @@ TEST_P(SessionKeys, ReachTheProgramAsXtermSendsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionKeys,
-    testing::Values(KeyBytes{"PageUp", platform::Key::PageUp, false, false, false, "1b5b357e"},
-                    KeyBytes{"PageDown", platform::Key::PageDown, false, false, false, "1b5b367e"},
-                    KeyBytes{"CtrlPageUp", platform::Key::PageUp, false, false, true,
-                             "1b5b353b357e"},
-                    KeyBytes{"F1", platform::Key::F1, false, false, false, "1b4f50"},
-                    KeyBytes{"F4", platform::Key::F4, false, false, false, "1b4f53"},
-                    KeyBytes{"ShiftF1", platform::Key::F1, true, false, false, "1b5b313b3250"},
-                    KeyBytes{"F5", platform::Key::F5, false, false, false, "1b5b31357e"},
-                    KeyBytes{"CtrlF5", platform::Key::F5, false, false, true, "1b5b31353b357e"},
-                    KeyBytes{"AltF3", platform::Key::F3, false, true, false, "1b5b313b3352"},
-                    KeyBytes{"F11", platform::Key::F11, false, false, false, "1b5b32337e"},
-                    KeyBytes{"ShiftF12", platform::Key::F12, true, false, false, "1b5b32343b327e"}),
+    testing::Values(
+        KeyBytes{"PageUp", platform::display::Key::PageUp, false, false, false, "1b5b357e"},
+        KeyBytes{"PageDown", platform::display::Key::PageDown, false, false, false, "1b5b367e"},
+        KeyBytes{"CtrlPageUp", platform::display::Key::PageUp, false, false, true, "1b5b353b357e"},
+        KeyBytes{"F1", platform::display::Key::F1, false, false, false, "1b4f50"},
+        KeyBytes{"F4", platform::display::Key::F4, false, false, false, "1b4f53"},
+        KeyBytes{"ShiftF1", platform::display::Key::F1, true, false, false, "1b5b313b3250"},
+        KeyBytes{"F5", platform::display::Key::F5, false, false, false, "1b5b31357e"},
+        KeyBytes{"CtrlF5", platform::display::Key::F5, false, false, true, "1b5b31353b357e"},
+        KeyBytes{"AltF3", platform::display::Key::F3, false, true, false, "1b5b313b3352"},
+        KeyBytes{"F11", platform::display::Key::F11, false, false, false, "1b5b32337e"},
+        KeyBytes{"ShiftF12", platform::display::Key::F12, true, false, false, "1b5b32343b327e"}),
     [](const testing::TestParamInfo<KeyBytes>& info) { return info.param.name; });
 
 // The terminal's bytes for keys that the emulation alone would get wrong
@@ -376,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
 // acting on the desktop or the window's view.
 struct ReservedKey {
   const char* name;
-  platform::Key key;
+  platform::display::Key key;
   bool shift, alt, ctrl;
   const char* hex;  // what the program reads
 };
@@ -388,7 +389,7 @@ TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
   ASSERT_NE(StartProbe("keys?"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return Shows("keys?"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_TRUE(Shows("F-key: to program")) << Dump();
@@ -404,18 +405,23 @@ TEST_P(ReservedKeys, GoToTheProgramThroughTheWindowList) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReservedKeys,
     testing::Values(
-        ReservedKey{"F6", platform::Key::F6, false, false, false, "1b5b31377e"},
-        ReservedKey{"ShiftF6", platform::Key::F6, true, false, false, "1b5b31373b327e"},
-        ReservedKey{"F12", platform::Key::F12, false, false, false, "1b5b32347e"},
-        ReservedKey{"CtrlEsc", platform::Key::Escape, false, false, true, "1b5b32373b3575"},
-        ReservedKey{"AltEsc", platform::Key::Escape, false, true, false, "1b1b"},
-        ReservedKey{"AltF5", platform::Key::F5, false, true, false, "1b5b31353b337e"},
-        ReservedKey{"AltF10", platform::Key::F10, false, true, false, "1b5b32313b337e"},
+        ReservedKey{"F6", platform::display::Key::F6, false, false, false, "1b5b31377e"},
+        ReservedKey{"ShiftF6", platform::display::Key::F6, true, false, false, "1b5b31373b327e"},
+        ReservedKey{"F12", platform::display::Key::F12, false, false, false, "1b5b32347e"},
+        ReservedKey{"CtrlEsc", platform::display::Key::Escape, false, false, true,
+                    "1b5b32373b3575"},
+        ReservedKey{"AltEsc", platform::display::Key::Escape, false, true, false, "1b1b"},
+        ReservedKey{"AltF5", platform::display::Key::F5, false, true, false, "1b5b31353b337e"},
+        ReservedKey{"AltF10", platform::display::Key::F10, false, true, false, "1b5b32313b337e"},
         // The window's own: its view's and its clipboard's.
-        ReservedKey{"ShiftPageUp", platform::Key::PageUp, true, false, false, "1b5b353b327e"},
-        ReservedKey{"ShiftPageDown", platform::Key::PageDown, true, false, false, "1b5b363b327e"},
-        ReservedKey{"CtrlInsert", platform::Key::Insert, false, false, true, "1b5b323b357e"},
-        ReservedKey{"ShiftInsert", platform::Key::Insert, true, false, false, "1b5b323b327e"}),
+        ReservedKey{"ShiftPageUp", platform::display::Key::PageUp, true, false, false,
+                    "1b5b353b327e"},
+        ReservedKey{"ShiftPageDown", platform::display::Key::PageDown, true, false, false,
+                    "1b5b363b327e"},
+        ReservedKey{"CtrlInsert", platform::display::Key::Insert, false, false, true,
+                    "1b5b323b357e"},
+        ReservedKey{"ShiftInsert", platform::display::Key::Insert, true, false, false,
+                    "1b5b323b327e"}),
     [](const testing::TestParamInfo<ReservedKey>& info) { return info.param.name; });
 
 // Opened from the dialog, the list leaves the desktop's keys to the
@@ -426,11 +432,11 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   ASSERT_NE(StartProbe("keys?", PROG_WINDOWABLEVIO, false), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return Terminal().CellAt(0, 0).ch == U'k'; }));
   ASSERT_EQ(platform::pm::ActiveWindow(), dialog_);
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_FALSE(Shows("to program")) << Dump();
-  Key(platform::Key::F12);
+  Key(platform::display::Key::F12);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_EQ(platform::pm::ActiveWindow(), dialog_);
@@ -438,10 +444,10 @@ TEST_F(TextSessions, TheWindowListPassesKeysOnlyFromASession) {
   // Over the session: Escape puts the list away and reaches nobody.
   EXPECT_EQ(WinSwitchToProgram(WinQuerySwitchHandle(frame_, 0)), 0u);
   ASSERT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == frame_; }));
-  CtrlKey(platform::Key::Escape);  // Ctrl+Esc opens it
+  CtrlKey(platform::display::Key::Escape);  // Ctrl+Esc opens it
   platform::testing::PumpMessages();
   ASSERT_NE(platform::pm::WindowListPopup(), NULLHANDLE);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   Char("k");
@@ -566,14 +572,16 @@ TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
   ASSERT_NE(StartProbe("\\e[4 qshaped"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return Shows("shaped"); }));
   PumpUntil([&] {
-    return platform::testing::CurrentScreen().caretShape == platform::CaretShape::SteadyUnderline;
+    return platform::testing::CurrentScreen().caretShape ==
+           platform::display::CaretShape::SteadyUnderline;
   });
-  EXPECT_EQ(platform::testing::CurrentScreen().caretShape, platform::CaretShape::SteadyUnderline);
+  EXPECT_EQ(platform::testing::CurrentScreen().caretShape,
+            platform::display::CaretShape::SteadyUnderline);
   platform::pm::Activate(dialog_);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog_, DID_TEST_FIELD1));
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   EXPECT_TRUE(screen.caretVisible);
-  EXPECT_EQ(screen.caretShape, platform::CaretShape::Default);
+  EXPECT_EQ(screen.caretShape, platform::display::CaretShape::Default);
 }
 
 // DECSCUSR as the program sends it, and the cursor's blinking set apart
@@ -582,20 +590,20 @@ TEST_F(TextSessions, TheCaretTakesTheShapeTheProgramChose) {
 TEST(TerminalEmulatorShapes, FollowWhatTheProgramAsks) {
   struct Case {
     const char* written;
-    platform::CaretShape shape;
+    platform::display::CaretShape shape;
   };
   const Case cases[] = {
-      {"", platform::CaretShape::Default},
-      {"\x1b[0 q", platform::CaretShape::Default},
-      {"\x1b[1 q", platform::CaretShape::Default},
-      {"\x1b[2 q", platform::CaretShape::SteadyBlock},
-      {"\x1b[3 q", platform::CaretShape::BlinkingUnderline},
-      {"\x1b[4 q", platform::CaretShape::SteadyUnderline},
-      {"\x1b[5 q", platform::CaretShape::BlinkingBar},
-      {"\x1b[6 q", platform::CaretShape::SteadyBar},
-      {"\x1b[4 q\x1b[?12h", platform::CaretShape::BlinkingUnderline},
-      {"\x1b[5 q\x1b[?12l", platform::CaretShape::SteadyBar},
-      {"\x1b[6 q\x1b\x63", platform::CaretShape::Default},  // and a full reset (ESC c)
+      {"", platform::display::CaretShape::Default},
+      {"\x1b[0 q", platform::display::CaretShape::Default},
+      {"\x1b[1 q", platform::display::CaretShape::Default},
+      {"\x1b[2 q", platform::display::CaretShape::SteadyBlock},
+      {"\x1b[3 q", platform::display::CaretShape::BlinkingUnderline},
+      {"\x1b[4 q", platform::display::CaretShape::SteadyUnderline},
+      {"\x1b[5 q", platform::display::CaretShape::BlinkingBar},
+      {"\x1b[6 q", platform::display::CaretShape::SteadyBar},
+      {"\x1b[4 q\x1b[?12h", platform::display::CaretShape::BlinkingUnderline},
+      {"\x1b[5 q\x1b[?12l", platform::display::CaretShape::SteadyBar},
+      {"\x1b[6 q\x1b\x63", platform::display::CaretShape::Default},  // and a full reset (ESC c)
   };
   for (const Case& c : cases) {
     platform::sessions::TerminalEmulator terminal(20, 5);
@@ -658,9 +666,9 @@ TEST_F(TextSessions, ASessionGoesOnOnATerminalTooSmallForTheDialog) {
   Char("x");  // reaches nothing hidden
   // The session is the list's last entry (its label, a path, may be cut
   // in a list as narrow as this screen).
-  CtrlKey(platform::Key::Escape);
-  Key(platform::Key::End);
-  Key(platform::Key::Enter);
+  CtrlKey(platform::display::Key::Escape);
+  Key(platform::display::Key::End);
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   platform::testing::PumpMessages();  // the switch is posted
   EXPECT_TRUE(Shows("inside")) << Dump();
@@ -703,12 +711,12 @@ TEST_F(TextSessions, AFullScreenSessionTakesTheWholeScreenWhileInFront) {
   ASSERT_TRUE(PumpUntil([&] { return Shows("FULL"); }));
   // No frame, no desktop, no window list: the program's cells everywhere.
   EXPECT_EQ(platform::testing::FindOnScreen("FULL"), std::make_pair(0, 0));
-  platform::Screen screen = platform::testing::CurrentScreen();
+  platform::display::Screen screen = platform::testing::CurrentScreen();
   EXPECT_EQ(screen.At(79, 23).ch, U'Z');
-  EXPECT_EQ(screen.At(79, 23).role, Role::Session);
+  EXPECT_EQ(screen.At(79, 23).role, Role::Inked);
   EXPECT_FALSE(Shows(test_dialog::kTitle));
   // The window list brings the desktop back, the list over it.
-  CtrlKey(platform::Key::Escape);  // Ctrl+Esc
+  CtrlKey(platform::display::Key::Escape);  // Ctrl+Esc
   platform::testing::PumpMessages();
   EXPECT_TRUE(Shows("Window List"));
   EXPECT_TRUE(Shows(test_dialog::kTitle));
@@ -773,7 +781,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
 
   // The list names every entry, the active one chosen; Escape puts it away
   // and the focus is where it was.
-  CtrlKey(platform::Key::Escape);
+  CtrlKey(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   HWND popup = platform::pm::WindowListPopup();
   ASSERT_NE(popup, NULLHANDLE);
@@ -784,7 +792,7 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
       << "one entry a line, oldest first:\n"
       << Dump();
   EXPECT_EQ(platform::testing::CurrentScreen().At(x0, y0).role, Role::WindowListActive);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::WindowListPopup(), NULLHANDLE);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
@@ -796,11 +804,11 @@ TEST_F(TextSessions, TheWindowListSwitchesBetweenEveryEntry) {
   // Alt+Esc: on to the next entry with a window, round to the first.
   const HWND cycle[] = {dialog_, first, second, dialog_};
   for (HWND expected : cycle) {
-    platform::testing::PressKey(platform::Key::Escape, true);
+    platform::testing::PressKey(platform::display::Key::Escape, true);
     EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == expected; }));
   }
   // A click on an entry of the list switches to it.
-  CtrlKey(platform::Key::Escape);
+  CtrlKey(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   auto [lx, ly] = platform::testing::FindOnScreen(std::string(kProbe) + " (2)");
   ASSERT_LT(ly, 23);
@@ -820,19 +828,19 @@ TEST_F(TextSessions, ClosingAnEntryHangsUpItsProgram) {
   ASSERT_NE(happ, NULLHANDLE);
   PID pid = started_.back();
   ASSERT_TRUE(PumpUntil([&] { return Shows("closing"); }));
-  CtrlKey(platform::Key::Escape);
+  CtrlKey(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   // The dialog's own entry is not a program it started: the alarm rings.
   int alarms = platform::testing::AlarmCount();
   MoveInWindowList("Quintrel");
-  Key(platform::Key::Delete);
+  Key(platform::display::Key::Delete);
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::testing::AlarmCount(), alarms + 1);
   EXPECT_TRUE(WinIsWindow(session_.hab, dialog_));
   // The session: its terminal hangs up, its window closes, its end (by
   // SIGHUP) is reported and its entry goes.
   MoveInWindowList(std::string(kProbe) + " (1)");
-  Key(platform::Key::Delete);
+  Key(platform::display::Key::Delete);
   ASSERT_TRUE(PumpUntil([&] { return !EndsTold().empty(); }));
   EXPECT_FALSE(WinIsWindow(session_.hab, frame_));
   EXPECT_FALSE(HasEntry(pid));
@@ -881,18 +889,18 @@ TEST_F(WindowsThatAskForTheFocus, WaitBehindAFullScreenUntilTheDesktopIsBack) {
 }
 
 TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
-  platform::CurrentHeadlessDisplay()->SetTypingPause(60000);
+  platform::testing::CurrentHeadlessDisplay()->SetTypingPause(60000);
   ASSERT_NE(StartProbe("typing"), NULLHANDLE);
   ASSERT_TRUE(PumpUntil([&] { return Shows("typing"); }));
   HWND client = WinQueryFocus(HWND_DESKTOP);
   // Enter is typing too in a session: a command line ends with it.
   Char("a");
-  Key(platform::Key::Enter);
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   HWND box = OpenBox();
   platform::testing::PumpMessages();
   EXPECT_TRUE(Shows("Notice")) << "shown at once";
-  Key(platform::Key::Enter);
+  Key(platform::display::Key::Enter);
   platform::testing::PumpMessages();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the box waits for a pause";
   Char("q");
@@ -903,7 +911,7 @@ TEST_F(WindowsThatAskForTheFocus, WaitWhileTheUserTypesIntoASession) {
 
 TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
   AddDialogEntry();
-  CtrlKey(platform::Key::Escape);
+  CtrlKey(platform::display::Key::Escape);
   platform::testing::PumpMessages();
   HWND list = platform::pm::WindowListPopup();
   ASSERT_NE(list, NULLHANDLE);
@@ -911,7 +919,7 @@ TEST_F(WindowsThatAskForTheFocus, WaitBehindTheWindowListWhileItIsOpen) {
   platform::testing::PumpMessages();
   EXPECT_EQ(platform::pm::ActiveWindow(), list) << "the keys still go to the list";
   EXPECT_EQ(platform::pm::ZOrder().back(), list);
-  Key(platform::Key::Escape);
+  Key(platform::display::Key::Escape);
   EXPECT_TRUE(PumpUntil([&] { return platform::pm::ActiveWindow() == box; }));
   WinDestroyWindow(box);
 }

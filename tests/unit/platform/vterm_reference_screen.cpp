@@ -11,38 +11,39 @@ namespace {
 
 uint32_t InkColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-    return platform::kInkDefault;
+    return platform::display::kInkDefault;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return platform::kInkRgb | (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) |
-         colour.rgb.blue;
+  return platform::display::kInkRgb | (uint32_t{colour.rgb.red} << 16) |
+         (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
 }
 
 // libvterm's cell in the shape TerminalEmulator::CellAt gives; `rightHalf`
 // when the cell before is a wide character.
-platform::Cell CellOf(const VTermScreenCell& cell, bool rightHalf) {
-  platform::Cell out;
-  out.role = platform::Role::Session;
+platform::display::Cell CellOf(const VTermScreenCell& cell, bool rightHalf) {
+  platform::display::Cell out;
+  out.role = platform::display::Role::Inked;
   out.ch = !rightHalf && cell.chars[0] != 0 ? cell.chars[0] : U' ';
   out.wideTail = rightHalf;
   if (!rightHalf && cell.chars[0] != 0) {
-    for (int i = 0; i < platform::kCellCombining && i + 1 < VTERM_MAX_CHARS_PER_CELL; ++i) {
+    for (int i = 0; i < platform::display::kCellCombining && i + 1 < VTERM_MAX_CHARS_PER_CELL;
+         ++i) {
       if (cell.chars[i + 1] == 0) break;
       out.combining[i] = cell.chars[i + 1];
     }
   }
   out.ink.fg = InkColour(cell.fg, true);
   out.ink.bg = InkColour(cell.bg, false);
-  if (cell.attrs.bold) out.ink.attributes |= platform::kInkBold;
-  if (cell.attrs.underline) out.ink.attributes |= platform::kInkUnderline;
-  if (cell.attrs.reverse) out.ink.attributes |= platform::kInkReverse;
-  if (cell.attrs.italic) out.ink.attributes |= platform::kInkItalic;
-  if (cell.attrs.blink) out.ink.attributes |= platform::kInkBlink;
-  if (cell.attrs.strike) out.ink.attributes |= platform::kInkStrike;
+  if (cell.attrs.bold) out.ink.attributes |= platform::display::kInkBold;
+  if (cell.attrs.underline) out.ink.attributes |= platform::display::kInkUnderline;
+  if (cell.attrs.reverse) out.ink.attributes |= platform::display::kInkReverse;
+  if (cell.attrs.italic) out.ink.attributes |= platform::display::kInkItalic;
+  if (cell.attrs.blink) out.ink.attributes |= platform::display::kInkBlink;
+  if (cell.attrs.strike) out.ink.attributes |= platform::display::kInkStrike;
   out.ink.font = static_cast<uint8_t>(cell.attrs.font);
   return out;
 }
 
-std::string Describe(const platform::Cell& cell) {
+std::string Describe(const platform::display::Cell& cell) {
   char text[160];
   std::snprintf(text, sizeof text, "U+%04X+%04X+%04X%s fg %08x bg %08x attr %02x font %d",
                 static_cast<unsigned>(cell.ch), static_cast<unsigned>(cell.combining[0]),
@@ -71,12 +72,12 @@ void ReferenceScreen::Feed(const std::string& bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
-platform::Cell ReferenceScreen::CellAt(int x, int y) const {
+platform::display::Cell ReferenceScreen::CellAt(int x, int y) const {
   VTermScreenCell cell;
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_ ||
       !vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell)) {
-    platform::Cell blank;
-    blank.role = platform::Role::Session;
+    platform::display::Cell blank;
+    blank.role = platform::display::Role::Inked;
     return blank;
   }
   VTermScreenCell before;
@@ -87,7 +88,7 @@ platform::Cell ReferenceScreen::CellAt(int x, int y) const {
 
 int ReferenceScreen::PushLine(int cols, const VTermScreenCell* cells, void* user) {
   auto& lines = static_cast<ReferenceScreen*>(user)->scrolledOff_;
-  std::vector<platform::Cell>& line = lines.emplace_back();
+  std::vector<platform::display::Cell>& line = lines.emplace_back();
   for (int x = 0; x < cols; ++x) line.push_back(CellOf(cells[x], x > 0 && cells[x - 1].width == 2));
   return 1;
 }
@@ -105,8 +106,8 @@ std::string ScreenDifferences(const platform::sessions::TerminalEmulator& termin
   int found = 0;
   for (int y = 0; y < terminal.Rows(); ++y) {
     for (int x = 0; x < terminal.Cols(); ++x) {
-      platform::Cell ours = terminal.CellAt(x, y);
-      platform::Cell theirs = reference.CellAt(x, y);
+      platform::display::Cell ours = terminal.CellAt(x, y);
+      platform::display::Cell theirs = reference.CellAt(x, y);
       if (ours.wideTail && theirs.wideTail) ours.ink = theirs.ink;
       if (ours == theirs) continue;
       if (found++ < most)
@@ -133,10 +134,10 @@ std::string ScrollbackDifferences(const platform::sessions::TerminalEmulator& te
   std::ostringstream out;
   int found = 0;
   for (int i = 0; i < count; ++i) {
-    const std::vector<platform::Cell>& line = lines[static_cast<size_t>(i)];
+    const std::vector<platform::display::Cell>& line = lines[static_cast<size_t>(i)];
     for (int x = 0; x < static_cast<int>(line.size()); ++x) {
-      platform::Cell ours = terminal.CellAt(x, 0, count - i);
-      platform::Cell theirs = line[static_cast<size_t>(x)];
+      platform::display::Cell ours = terminal.CellAt(x, 0, count - i);
+      platform::display::Cell theirs = line[static_cast<size_t>(x)];
       if (ours.wideTail && theirs.wideTail) ours.ink = theirs.ink;
       if (ours == theirs) continue;
       if (found++ < most)

@@ -22,11 +22,13 @@ class ReferenceScreen {
   // The cell at (x, y) in the shape TerminalEmulator::CellAt gives: the
   // character and up to two combining marks, the ink with every attribute
   // that libvterm's screen keeps.
-  platform::Cell CellAt(int x, int y) const;
+  platform::display::Cell CellAt(int x, int y) const;
   void CursorPosition(int& x, int& y) const;
   // The lines that scrolled off the top, oldest first, as libvterm's
   // screen hands them on.
-  const std::vector<std::vector<platform::Cell>>& ScrolledOff() const { return scrolledOff_; }
+  const std::vector<std::vector<platform::display::Cell>>& ScrolledOff() const {
+    return scrolledOff_;
+  }
 
  private:
   static int PushLine(int cols, const VTermScreenCell* cells, void* user);
@@ -35,7 +37,7 @@ class ReferenceScreen {
   VTermScreen* screen_;
   int cols_;
   int rows_;
-  std::vector<std::vector<platform::Cell>> scrolledOff_;
+  std::vector<std::vector<platform::display::Cell>> scrolledOff_;
 };
 
 // The cells where `terminal` differs from `reference` (at most `most` of

@@ -13,7 +13,7 @@
 namespace launcher_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 using platform::testing::LastSessionStartRequest;
 using platform::testing::SessionStartRequests;
 using sessions_probe::OnDriveC;

@@ -5,7 +5,7 @@
 namespace launcher_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 using platform::testing::PressChar;
 using platform::testing::PressKey;
 using platform::testing::PumpMessages;

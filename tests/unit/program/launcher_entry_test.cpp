@@ -155,7 +155,7 @@ TEST_F(LauncherEntry, WithoutAPrivateQueueFolderTellsWhyAndStillReportsEnds) {
     // (the Enter that closes it not yet taken).
     if (!boxes.empty() && (seen.empty() || seen.back().hwnd != boxes[0].hwnd)) {
       seen.push_back(boxes[0]);
-      platform::testing::PressKey(platform::Key::Enter);
+      platform::testing::PressKey(platform::display::Key::Enter);
     } else if (boxes.empty() && seen.size() == 1 && session == 0) {
       // The notice came first and is closed; now a program's end.
       char program[260] = QUINTREL_PROBE_PATH, params[260] = "", dir[260] = "", env[501];

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/queues_name.h"
+#include "host/queues_name_place.h"
 
 namespace {
 

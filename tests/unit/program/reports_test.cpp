@@ -18,7 +18,7 @@
 namespace launcher_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 using platform::testing::OpenMessageBoxes;
 using platform::testing::PressChar;
 using platform::testing::PressKey;

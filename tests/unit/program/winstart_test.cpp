@@ -6,7 +6,7 @@
 namespace launcher_test {
 namespace {
 
-using platform::Key;
+using platform::display::Key;
 using platform::testing::LastAppStartRequest;
 
 class WinStart : public LauncherDialog {};

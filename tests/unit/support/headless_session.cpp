@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "pm/compositor.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
 

@@ -1,4 +1,6 @@
 // The window table: handles, creation and destruction of windows.
+#include "pm/window.h"
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -13,7 +15,10 @@ namespace {
 
 std::mutex g_mutex;
 std::unordered_map<HWND, std::unique_ptr<Window>> g_windows;
-HWND g_nextHandle = 0x80000001;
+// Window handles count up from here: far from the small numbers of the
+// other kinds of handle, so that none is taken for a window.
+constexpr HWND kFirstWindowHandle = 0x80000001;
+HWND g_nextHandle = kFirstWindowHandle;
 
 // The bits of a class style that are window styles (WS_VISIBLE and the
 // others of the high word).

@@ -2,7 +2,7 @@
 // program itself carries resources; other modules have none.
 #include "resources/dialog_template.h"
 
-namespace platform {
+namespace platform::resources {
 
 const DialogTemplate* FindDialogTemplate(HMODULE hmod, ULONG id) {
   if (hmod != NULLHANDLE) return nullptr;
@@ -13,4 +13,4 @@ const DialogTemplate* FindDialogTemplate(HMODULE hmod, ULONG id) {
   return nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::resources
