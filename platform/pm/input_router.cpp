@@ -392,12 +392,6 @@ bool Translate(display::InputEvent& ev, QMSG& out) {
       LayOut();
       Invalidate();
       return false;
-    default:
-      break;
-  }
-  switch (ev.kind) {
-    case display::InputEvent::Kind::Resize:
-      return false;
     case display::InputEvent::Kind::MouseClick:
       if (HSWITCH entry = ev.button == 1 ? WindowListEntryAt(ev.x, ev.y) : NULLHANDLE) {
         // A click on an entry of the bottom line switches to it.
