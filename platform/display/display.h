@@ -1,28 +1,71 @@
-// What the window manager needs from a display: a grid of cells to show,
-// input to read, and a bell. The terminal driver (ncurses) and the
-// headless driver (tests) implement it; nothing else touches the terminal.
-// The display registry (display_registry.h) says which display the
-// process has.
+// What the window manager needs from a display: somewhere to paint the
+// windows, input to read, and a bell. A display either shows one screen
+// that the window manager composes of all the windows (the terminal's grid
+// of cells; the headless driver of the tests), or shows each top-level
+// window as a window of its own (a graphical desktop's): then the desktop's
+// own window manager places and stacks them, and ours tells the display
+// of each one and paints each apart. The display registry
+// (display_registry.h) says which display the process has.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/geometry.h"
 #include "display/input_event.h"
+#include "display/painter.h"
 #include "display/screen.h"
 
 namespace platform::display {
+
+// A top-level window as a display that shows windows apart keeps it.
+struct TopLevel {
+  uint32_t id = 0;     // the window's handle
+  uint32_t owner = 0;  // the top-level window it belongs to (a box's owner), 0: none
+  std::string title;
+  // The size (and, unless `centred`, the place on the desktop) in pixels.
+  Rect rect;
+  bool centred = false;
+  bool visible = false;
+  bool sizable = false;     // the user may change its size
+  bool modal = false;       // its owner takes no input while it shows
+  bool fullScreen = false;  // fills the monitor, without decoration
+  bool maximised = false;
+  bool operator==(const TopLevel&) const = default;
+};
 
 class Display {
  public:
   virtual ~Display() = default;
 
+  // One screen (Columns() x Rows() in the display's units; the window
+  // manager composes it and calls Present), or each top-level window apart
+  // (the calls below; Columns and Rows then give the desktop's size).
   virtual int Columns() const = 0;
   virtual int Rows() const = 0;
 
+  // The system font's character box in the display's units (the
+  // terminal's: one cell).
+  virtual Size CharBox() const { return Size{1, 1}; }
+
+  // Displays that show each top-level window apart.
+  virtual bool ShowsWindowsApart() const { return false; }
+  // Creates the display's window for `window.id`, or brings it up to date.
+  virtual void UpdateTopLevel(const TopLevel& /*window*/) {}
+  virtual void RemoveTopLevel(uint32_t /*id*/) {}
+  // Paints the whole of a top-level window: `paint` is called with a
+  // painter for it and draws every window of its tree.
+  virtual void PaintTopLevel(uint32_t /*id*/, const std::function<void(Painter&)>& /*paint*/) {}
+  // Asks the desktop to make the window active (raise it and give it the
+  // keyboard).
+  virtual void ActivateTopLevel(uint32_t /*id*/) {}
+
   // Shows `screen` (the whole screen, Columns() x Rows() cells). The driver
-  // sends only what changed since the last call.
+  // sends only what changed since the last call. Displays that show
+  // windows apart ignore it.
   virtual void Present(const Screen& screen) = 0;
 
   // A descriptor that becomes readable when ReadInput may have something;

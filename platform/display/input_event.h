@@ -57,9 +57,26 @@ inline constexpr size_t kPastePiece = 64 * 1024;
 struct InputEvent {
   // MouseClick is the press of a button, MouseRelease its release;
   // MouseWheel a turn of the wheel by one notch. Paste is pasted text, or a
-  // piece of it.
-  enum class Kind : uint8_t { Key, MouseClick, MouseRelease, MouseWheel, Resize, Paste };
+  // piece of it. On a display that shows windows apart: Close is the
+  // desktop's close button (or command) of `window`, Activate the desktop
+  // making `window` the active one, and Resize the user giving `window`
+  // the size cx x cy.
+  enum class Kind : uint8_t {
+    Key,
+    MouseClick,
+    MouseRelease,
+    MouseWheel,
+    Resize,
+    Paste,
+    Close,
+    Activate
+  };
   Kind kind = Kind::Key;
+  // The top-level window the event belongs to on a display that shows
+  // windows apart (its handle); 0 on a display of one screen.
+  uint32_t window = 0;
+  int cx = 0;
+  int cy = 0;
   Key key = Key::None;
   std::string text;
   bool alt = false;
@@ -76,7 +93,8 @@ struct InputEvent {
   bool pasteEnds = false;
   // Paste: the bytes are UTF-8, else characters of a single-byte code page.
   bool utf8 = true;
-  // The mouse: the cell's column and row, top-left origin; shift, alt and
+  // The mouse: the cell's column and row (on a display that shows windows
+  // apart, the pixel within `window`), top-left origin; shift, alt and
   // ctrl as the terminal reported them with the event.
   int x = 0;
   int y = 0;
