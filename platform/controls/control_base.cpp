@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "pm/compositor.h"
+#include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -25,6 +26,19 @@ MRESULT DefControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_SETFOCUS:
       pm::Invalidate();
+      return nullptr;
+    case WM_SYSCOMMAND:
+      // The close command (the desktop's close button) asks the frame's
+      // client to close, or the frame itself when it has none (a dialog).
+      if (SHORT1FROMMP(mp1) == SC_CLOSE && pm::IsFrame(*w)) {
+        HWND client = pm::ClientOf(hwnd);
+        pm::PostMsg(client != NULLHANDLE ? client : hwnd, WM_CLOSE, nullptr, nullptr);
+      }
+      return nullptr;
+    case WM_CLOSE:
+      // A window that does not handle its close ends its thread's message
+      // loop: WM_QUIT to its queue.
+      pm::PostMsg(hwnd, WM_QUIT, nullptr, nullptr);
       return nullptr;
     default:
       return nullptr;

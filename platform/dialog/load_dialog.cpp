@@ -7,6 +7,7 @@
 #include "dialog/dialog_items.h"
 #include "dialog/dialog_keys.h"
 #include "dialog/modal_loop.h"
+#include "display/display_registry.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
@@ -16,11 +17,17 @@
 namespace platform::dialog {
 namespace {
 
-// Dialog units to cells, rounded to the nearest cell, halves away from zero.
-int Units(int value, int per) {
-  int half = per / 2;
-  return value >= 0 ? (value + half) / per : -((-value + half) / per);
+// Dialog units to the display's units: `per` dialog units are one `box`
+// (the character box's width or height), rounded to the nearest unit,
+// halves away from zero.
+int Units(int value, int per, int box) {
+  long scaled = static_cast<long>(value) * box;
+  long half = per / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / per : -((-scaled + half) / per));
 }
+
+int UnitsX(int value) { return Units(value, 4, display::CurrentDisplay().CharBox().cx); }
+int UnitsY(int value) { return Units(value, 8, display::CurrentDisplay().CharBox().cy); }
 
 // The dialog's frame: its client area in cells inside the border, where
 // its template puts it on the desktop. The dialog manager's record goes
@@ -34,11 +41,11 @@ HWND CreateFrame(const resources::DialogItemTemplate& item, HWND owner, PFNWP pr
   // Shown once WM_INITDLG is done.
   args.style = item.style & ~static_cast<ULONG>(WS_VISIBLE);
   args.frameFlags = item.frameFlags;
-  args.clientCx = Units(item.cx, 4);
-  args.clientCy = Units(item.cy, 8);
+  args.clientCx = UnitsX(item.cx);
+  args.clientCy = UnitsY(item.cy);
   HWND hwnd = pm::CreateFrameWindow(args).frame;
   if (DialogRecordOf(hwnd) == nullptr) return NULLHANDLE;
-  pm::AnchorWindow(hwnd, Units(item.x, 4), Units(item.y, 8));
+  pm::AnchorWindow(hwnd, UnitsX(item.x), UnitsY(item.y));
   return hwnd;
 }
 
@@ -50,18 +57,19 @@ void CreateItem(HWND frame, const resources::DialogItemTemplate& item, SHORT dia
   args.id = item.id;
   args.style = item.style;
   args.text = item.text != nullptr ? item.text : "";
-  args.rect = ItemCells(item.x, item.y, item.cx, item.cy, dialogCy);
+  args.rect =
+      ItemRect(item.x, item.y, item.cx, item.cy, dialogCy, display::CurrentDisplay().CharBox());
   pm::CreateWindow(args);
 }
 
 }  // namespace
 
-pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy) {
+pm::Rect ItemRect(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy, display::Size box) {
   pm::Rect r;
-  r.x = Units(x, 4);
-  r.y = Units(dialogCy - (y + cy), 8);
-  r.cx = std::max(1, Units(cx, 4));
-  r.cy = std::max(1, Units(cy, 8));
+  r.x = Units(x, 4, box.cx);
+  r.y = Units(dialogCy - (y + cy), 8, box.cy);
+  r.cx = std::max(1, Units(cx, 4, box.cx));
+  r.cy = std::max(1, Units(cy, 8, box.cy));
   return r;
 }
 

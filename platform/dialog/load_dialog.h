@@ -1,6 +1,7 @@
 // Making a dialog from its template (no call log).
 #pragma once
 
+#include "display/geometry.h"
 #include "os2/windows.h"
 #include "pm/window.h"
 #include "resources/dialog_template.h"
@@ -11,8 +12,10 @@ namespace platform::dialog {
 HWND LoadDialog(const resources::DialogTemplate& tmpl, HWND parent, HWND owner, PFNWP proc,
                 PVOID params);
 
-// Dialog units to cells: 4 horizontal units a column, 8 vertical units a
-// row; `dialogCy` is the height of the dialog, whose top row is row 0.
-pm::Rect ItemCells(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy);
+// An item's place in the display's units from dialog units: a horizontal
+// unit is a quarter of the character box's width, a vertical one an
+// eighth of its height (the terminal's box is one cell); `dialogCy` is the
+// height of the dialog in dialog units, y counts up from its bottom edge.
+pm::Rect ItemRect(SHORT x, SHORT y, SHORT cx, SHORT cy, SHORT dialogCy, display::Size box);
 
 }  // namespace platform::dialog

@@ -88,6 +88,13 @@ ULONG EscapeResult(const BoxRecord& record) {
 }
 
 MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CLOSE) {
+    // Closed by the desktop: as Escape closes it (a box that Escape does
+    // not close stays).
+    if (BoxRecord* record = RecordOf(hwnd); record != nullptr && EscapeResult(*record) != 0)
+      Dismiss(hwnd, EscapeResult(*record));
+    return nullptr;
+  }
   if (msg != WM_COMMAND) return DefDlgProc(hwnd, msg, mp1, mp2);
   BoxRecord* record = RecordOf(hwnd);
   if (record == nullptr) return nullptr;

@@ -75,9 +75,8 @@ class Painter {
   // window's top-left corner. `wide`: the character takes this cell and the
   // next. `combining` holds its marks (0 where none).
   virtual Size GridBox() const = 0;
-  virtual void GridCell(int col, int row, char32_t ch,
-                        const char32_t (&combining)[kCellCombining], const Ink& ink,
-                        bool wide) = 0;
+  virtual void GridCell(int col, int row, char32_t ch, const char32_t (&combining)[kCellCombining],
+                        const Ink& ink, bool wide) = 0;
 
   // The caret at (x, y), as tall as a line of the system font (or, in a
   // grid, at a cell).

@@ -18,6 +18,7 @@
 #include "pm/window_list_line.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
+#include "pm/windows_apart.h"
 
 namespace platform::pm {
 namespace {
@@ -230,6 +231,19 @@ void PaintWindowList(display::Screen& screen) {
   if (more > 0) canvas.Text(x, 0, MoreMark(more), display::Role::WindowList);
 }
 
+void PaintApart(display::Painter& /*painter*/, Window& /*w*/) {}
+
+// Each visible top-level window painted into its own window of the
+// display, whole.
+void ComposeApart(display::Display& display) {
+  for (Window* w : SyncTopLevels(display)) {
+    HWND hwnd = w->hwnd;
+    display.PaintTopLevel(hwnd, [hwnd](display::Painter& painter) {
+      if (Window* again = FindWindow(hwnd)) PaintApart(painter, *again);
+    });
+  }
+}
+
 }  // namespace
 
 void Invalidate() { g_dirty = true; }
@@ -257,6 +271,7 @@ void ComposeNow() {
     g_uiQueue = CurrentThread().queue;
   }
   display::Display& display = display::CurrentDisplay();
+  if (display.ShowsWindowsApart()) return ComposeApart(display);
   display::Screen screen;
   screen.Resize(std::max(0, display.Columns()), std::max(0, display.Rows()));
   if (screen.cols <= 0 || screen.rows <= 0) return display.Present(screen);
@@ -285,6 +300,7 @@ void ComposeNow() {
 
 void LayOut() {
   display::Display& display = display::CurrentDisplay();
+  if (display.ShowsWindowsApart()) return;  // the desktop places its windows
   int cols = display.Columns(), rows = display.Rows();
   if (cols <= 0 || rows <= 0) return;
   PlaceAll(cols, rows);
@@ -309,6 +325,7 @@ bool WindowHidden(HWND hwnd) {
   Window* w = FindWindow(TopLevelOf(hwnd));
   if (w == nullptr) return false;
   display::Display& display = display::CurrentDisplay();
+  if (display.ShowsWindowsApart()) return false;  // the desktop shows it
   return !FitsOnScreen(*w, display.Columns(), display.Rows());
 }
 
@@ -364,6 +381,14 @@ HWND WindowAt(int x, int y) {
     return child != NULLHANDLE ? child : w->hwnd;
   }
   return NULLHANDLE;
+}
+
+HWND WindowAtIn(HWND topLevel, int x, int y) {
+  Window* w = FindWindow(topLevel);
+  if (w == nullptr || w->parent != HWND_DESKTOP || !IsVisible(topLevel)) return NULLHANDLE;
+  if (!Rect{0, 0, w->rect.cx, w->rect.cy}.Contains(x, y)) return NULLHANDLE;
+  HWND child = ChildAt(*w, x, y);
+  return child != NULLHANDLE ? child : topLevel;
 }
 
 }  // namespace platform::pm

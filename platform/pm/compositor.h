@@ -28,6 +28,10 @@ void ScreenOrigin(HWND hwnd, int& x, int& y);
 HSWITCH WindowListEntryAt(int x, int y);
 // The top-most window (child before parent) at a screen cell, or NULLHANDLE.
 HWND WindowAt(int x, int y);
+// On a display that shows windows apart: the window at (x, y) of the
+// top-level window `topLevel` (itself where no child is there), or
+// NULLHANDLE when it does not show.
+HWND WindowAtIn(HWND topLevel, int x, int y);
 
 // From any thread: the screen must be composed again (the window list
 // changed, for instance). Wakes the thread that shows the windows.

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "display/display_registry.h"
 #include "pm/messages.h"
 
 namespace platform::pm {
 namespace {
 
 HWND CreateFrame(const FrameWindowArgs& args) {
-  int border = args.fullScreen ? 0 : kFrameBorder;
+  int border = args.fullScreen ? 0 : FrameBorder();
   CreateWindowArgs frame;
   frame.classAtom = kClassFrame;
   frame.proc = args.proc;
@@ -62,7 +63,9 @@ FrameWindow CreateFrameWindow(const FrameWindowArgs& args) {
 
 bool IsFrame(const Window& w) { return (w.classStyle & CS_FRAME) != 0; }
 
-int BorderOf(const Window& w) { return IsFrame(w) && !w.placement.fullScreen ? kFrameBorder : 0; }
+int FrameBorder() { return display::CurrentDisplay().ShowsWindowsApart() ? 0 : kFrameBorder; }
+
+int BorderOf(const Window& w) { return IsFrame(w) && !w.placement.fullScreen ? FrameBorder() : 0; }
 
 HWND ClientOf(HWND frame) {
   Window* w = FindWindow(frame);

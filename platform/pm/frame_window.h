@@ -13,8 +13,12 @@
 
 namespace platform::pm {
 
-// The frame's border: one cell all round (a full-screen frame has none).
+// The frame's border on a display of one screen: one cell all round (a
+// full-screen frame has none).
 inline constexpr int kFrameBorder = 1;
+// The frame's border on the display of this process: kFrameBorder, or none
+// where the desktop decorates each top-level window itself.
+int FrameBorder();
 
 struct FrameWindowArgs {
   std::string title;
@@ -43,7 +47,7 @@ FrameWindow CreateFrameWindow(const FrameWindowArgs& args);
 
 // True for a window of the frame class (CS_FRAME).
 bool IsFrame(const Window& w);
-// The width of `w`'s border: kFrameBorder for a frame, none for a
+// The width of `w`'s border: FrameBorder() for a frame, none for a
 // full-screen frame or any other window.
 int BorderOf(const Window& w);
 // The frame's client (its child FID_CLIENT), or NULLHANDLE.

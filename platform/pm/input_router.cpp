@@ -18,6 +18,7 @@
 #include "pm/window_list_line.h"
 #include "pm/window_list_popup.h"
 #include "pm/window_manager.h"
+#include "pm/windows_apart.h"
 
 namespace platform::pm {
 namespace {
@@ -262,7 +263,7 @@ bool ClickMessage(const display::InputEvent& ev, QMSG& out) {
   auto& state = State();
   bool press = ev.kind == display::InputEvent::Kind::MouseClick;
   bool release = ev.kind == display::InputEvent::Kind::MouseRelease;
-  HWND target = WindowAt(ev.x, ev.y);
+  HWND target = ev.window != 0 ? WindowAtIn(ev.window, ev.x, ev.y) : WindowAt(ev.x, ev.y);
   if (release) {
     if (state.pressedWindow != NULLHANDLE && FindWindow(state.pressedWindow) != nullptr)
       target = state.pressedWindow;
@@ -386,14 +387,57 @@ bool KeyThroughWindowList(const display::InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// The desktop made a top-level window active (a click on it, its entry in
+// the desktop's task bar): ours follows. A window that a box disables
+// hands the activation to the box.
+void DesktopActivated(HWND topLevel) {
+  Window* w = FindWindow(topLevel);
+  if (w == nullptr || !IsVisible(topLevel)) return;
+  if ((w->style & WS_DISABLED) != 0) {
+    for (HWND other : ZOrder())
+      if (Window* o = FindWindow(other); o != nullptr && o->owner == topLevel && IsVisible(other))
+        topLevel = other;
+  }
+  if (topLevel == w->hwnd) NoteDesktopActivation(topLevel);
+  if (ActiveWindow() != topLevel) Activate(topLevel);
+}
+
+// The desktop's close button (or close command) of a top-level window is
+// the system's close command; the desktop gone ends the launcher as
+// Ctrl+C does.
+bool CloseMessage(const display::InputEvent& ev, QMSG& out) {
+  if (ev.window == 0) {
+    PostQuit();
+    return false;
+  }
+  HWND hwnd = ev.window;
+  if (FindWindow(hwnd) == nullptr || InputBlocked(hwnd)) return false;
+  out = QMSG{};
+  out.hwnd = hwnd;
+  out.msg = WM_SYSCOMMAND;
+  out.mp1 = MPFROMSHORT(SC_CLOSE);
+  out.mp2 = MPFROM2SHORT(CMDSRC_OTHER, FALSE);
+  return true;
+}
+
 bool Translate(display::InputEvent& ev, QMSG& out) {
   switch (ev.kind) {
     case display::InputEvent::Kind::Resize:
-      LayOut();
+      if (ev.window != 0) {
+        if (FindWindow(ev.window) != nullptr) SetRestoredSize(ev.window, ev.cx, ev.cy);
+      } else {
+        LayOut();
+      }
       Invalidate();
       return false;
+    case display::InputEvent::Kind::Activate:
+      DesktopActivated(ev.window);
+      return false;
+    case display::InputEvent::Kind::Close:
+      return CloseMessage(ev, out);
     case display::InputEvent::Kind::MouseClick:
-      if (HSWITCH entry = ev.button == 1 ? WindowListEntryAt(ev.x, ev.y) : NULLHANDLE) {
+      if (HSWITCH entry =
+              ev.button == 1 && ev.window == 0 ? WindowListEntryAt(ev.x, ev.y) : NULLHANDLE) {
         // A click on an entry of the bottom line switches to it.
         if (auto switchTo = CurrentWindowListActions().switchTo) switchTo(entry);
         return false;
@@ -405,6 +449,8 @@ bool Translate(display::InputEvent& ev, QMSG& out) {
     case display::InputEvent::Kind::Paste:
       return PasteMessage(ev, out);
     case display::InputEvent::Kind::Key:
+      // A key typed in a window of the desktop's is typed to that window.
+      if (ev.window != 0 && TopLevelOf(ActiveWindow()) != ev.window) DesktopActivated(ev.window);
       if (WindowListPopup() != NULLHANDLE && KeyThroughWindowList(ev, out)) return true;
       if (DesktopKey(ev)) return false;
       // Keys would act on a window that the size notice hides.

@@ -221,7 +221,7 @@ void FitWindowListPopup(int cols, int desktopRows) {
   int width = std::max(TextColumns(kTitle) + 4, TextColumns(KeyLine()) + 2);
   for (const WindowListItem& item : items)
     width = std::max(width, TextColumns(EntryLabel(item)) + 2);
-  int border = 2 * kFrameBorder;
+  int border = 2 * FrameBorder();
   int cx = std::min(cols, width + border);
   int cy = std::min(desktopRows, std::max<int>(1, static_cast<int>(items.size())) + 1 + border);
   SizeWindow(g_popup, cx, cy);

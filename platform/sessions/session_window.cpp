@@ -483,7 +483,7 @@ void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   }
   // A window starts maximised: the desktop is the screen above the window
   // list's line, inside the frame's border.
-  int border = 2 * pm::kFrameBorder;
+  int border = 2 * pm::FrameBorder();
   cols = std::max(1, display.Columns() - border);
   rows = std::max(1, pm::DesktopRows(display.Rows()) - border);
 }
@@ -512,7 +512,7 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   if (!fullScreen) {
     // Restored, it is a text window of 80 x 25 at the desktop's top right
     // (smaller where the desktop is).
-    int border = 2 * pm::kFrameBorder;
+    int border = 2 * pm::FrameBorder();
     pm::SetRestoredSize(frame, kRestoredCols + border, kRestoredRows + border);
     pm::AnchorWindow(frame, kFarAway, kFarAway);
   }

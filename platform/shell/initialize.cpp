@@ -1,10 +1,14 @@
 // WinInitialize: the first call of the process brings the layers up: the
-// terminal becomes the display driver (unless a display is installed
-// already), and the system's window classes are registered, each by the
+// chosen display's driver is installed (unless a display is installed
+// already: a test's), and the system's window classes are registered, each by the
 // layer that owns it (the window manager never names the layers above it).
 // Each call hands the desktop the process shows down to the host, which
 // claims queue names under it; then the thread gets its anchor block.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "controls/control_classes.h"
 #include "display/display_registry.h"
@@ -14,15 +18,38 @@
 #include "pm/anchor_block.h"
 #include "pm/window_list_popup.h"
 #include "sessions/session_window.h"
+#include "shell/display_choice.h"
 #include "trace/call_trace.h"
 
 namespace platform::shell {
 namespace {
 
+// The choice that names no display: opening it says why and ends the
+// process, as a display that cannot open does.
+std::string g_invalidChoice;
+
+std::unique_ptr<display::Display> RefuseDisplay() {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, g_invalidChoice.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+display::DisplayDriver ChosenDriver() {
+  DisplayChoice choice = ChooseDisplayForProcess();
+  switch (choice.kind) {
+    case DisplayKind::Invalid:
+      g_invalidChoice = choice.error;
+      return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
+    case DisplayKind::X11:
+    case DisplayKind::Terminal:
+      break;
+  }
+  return display::terminal::TerminalDriver();
+}
+
 void BringUpLayers() {
   static std::once_flag once;
   std::call_once(once, [] {
-    display::SetDisplayDriver(display::terminal::TerminalDriver());
+    display::SetDisplayDriver(ChosenDriver());
     controls::RegisterControlClasses();
     pm::RegisterWindowListClass();
     sessions::RegisterSessionClass();

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace platform::testing {
 namespace {
@@ -155,6 +157,71 @@ bool HeadlessDisplay::IdleLimitWasReached() const {
 size_t HeadlessDisplay::PendingActions() const {
   std::lock_guard lock(mutex_);
   return actions_.size();
+}
+
+void HeadlessDisplay::ShowWindowsApart(display::Size charBox) {
+  std::lock_guard lock(mutex_);
+  apart_ = true;
+  charBox_ = charBox;
+}
+
+display::Size HeadlessDisplay::CharBox() const {
+  std::lock_guard lock(mutex_);
+  return charBox_;
+}
+
+bool HeadlessDisplay::ShowsWindowsApart() const {
+  std::lock_guard lock(mutex_);
+  return apart_;
+}
+
+void HeadlessDisplay::UpdateTopLevel(const display::TopLevel& window) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("update " + std::to_string(window.id));
+  for (display::TopLevel& known : topLevels_) {
+    if (known.id == window.id) {
+      known = window;
+      return;
+    }
+  }
+  topLevels_.push_back(window);
+}
+
+void HeadlessDisplay::RemoveTopLevel(uint32_t id) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("remove " + std::to_string(id));
+  std::erase_if(topLevels_, [id](const display::TopLevel& t) { return t.id == id; });
+}
+
+void HeadlessDisplay::PaintTopLevel(uint32_t id,
+                                    const std::function<void(display::Painter&)>& paint) {
+  std::function<display::Painter*(uint32_t)> painterFor;
+  {
+    std::lock_guard lock(mutex_);
+    desktopCalls_.push_back("paint " + std::to_string(id));
+    painterFor = painterFor_;
+  }
+  if (display::Painter* painter = painterFor ? painterFor(id) : nullptr) paint(*painter);
+}
+
+void HeadlessDisplay::ActivateTopLevel(uint32_t id) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("activate " + std::to_string(id));
+}
+
+std::vector<display::TopLevel> HeadlessDisplay::TopLevels() const {
+  std::lock_guard lock(mutex_);
+  return topLevels_;
+}
+
+std::vector<std::string> HeadlessDisplay::DesktopCalls() const {
+  std::lock_guard lock(mutex_);
+  return desktopCalls_;
+}
+
+void HeadlessDisplay::SetPainter(std::function<display::Painter*(uint32_t id)> painterFor) {
+  std::lock_guard lock(mutex_);
+  painterFor_ = std::move(painterFor);
 }
 
 HeadlessDisplay* CurrentHeadlessDisplay() { return g_current.load(); }

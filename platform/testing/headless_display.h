@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "display/display.h"
 
@@ -26,6 +28,25 @@ class HeadlessDisplay : public display::Display {
   // Each headless display is a desktop of its own process.
   std::string DesktopIdentity() const override;
   void Shutdown() override {}
+
+  // After ShowWindowsApart: each top-level window is a window of its own,
+  // in the units of a character box of `charBox` (pixels, say); Columns()
+  // and Rows() are then the desktop's size in those units.
+  void ShowWindowsApart(display::Size charBox);
+  display::Size CharBox() const override;
+  bool ShowsWindowsApart() const override;
+  void UpdateTopLevel(const display::TopLevel& window) override;
+  void RemoveTopLevel(uint32_t id) override;
+  void PaintTopLevel(uint32_t id, const std::function<void(display::Painter&)>& paint) override;
+  void ActivateTopLevel(uint32_t id) override;
+  // The top-level windows as the window manager last described them.
+  std::vector<display::TopLevel> TopLevels() const;
+  // What the window manager asked of the desktop, in order: "update <id>",
+  // "remove <id>", "activate <id>", "paint <id>".
+  std::vector<std::string> DesktopCalls() const;
+  // The painter a top-level window is painted with (nullptr: painting is
+  // not watched); set it before the window paints.
+  void SetPainter(std::function<display::Painter*(uint32_t id)> painterFor);
 
   bool RunIdleAction() override;
   int IdleLimitMillis() const override;
@@ -58,6 +79,11 @@ class HeadlessDisplay : public display::Display {
   int idleLimitMillis_ = 5000;
   int typingPauseMillis_ = 0;
   bool idleLimitReached_ = false;
+  bool apart_ = false;
+  display::Size charBox_{1, 1};
+  std::vector<display::TopLevel> topLevels_;
+  std::vector<std::string> desktopCalls_;
+  std::function<display::Painter*(uint32_t)> painterFor_;
 };
 
 // The headless display installed now, or nullptr.

@@ -56,6 +56,8 @@
 #define WM_HITTEST 0x000c
 #define WM_SETFOCUS 0x000f
 #define WM_COMMAND 0x0020
+#define WM_SYSCOMMAND 0x0021
+#define WM_CLOSE 0x0029
 #define WM_CONTROL 0x0030
 #define WM_SETWINDOWPARAMS 0x0026
 #define WM_QUERYWINDOWPARAMS 0x0027
@@ -85,6 +87,9 @@
 #define DLGC_RADIOBUTTON 0x0004
 #define DLGC_STATIC 0x0008
 #define DLGC_PUSHBUTTON 0x0020
+
+/* System commands in mp1 of WM_SYSCOMMAND. */
+#define SC_CLOSE 0x8004
 
 /* Command sources in mp2 of WM_COMMAND. */
 #define CMDSRC_PUSHBUTTON 1

@@ -88,6 +88,10 @@ std::string Describe(const InputEvent& event) {
       return modifiers + MouseName(event);
     case InputEvent::Kind::Paste:
       return "Paste";
+    case InputEvent::Kind::Close:
+      return "Close";
+    case InputEvent::Kind::Activate:
+      return "Activate";
     case InputEvent::Kind::Key:
       break;
   }
