@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
-          googletest tmux vim-tiny clang libclang-rt-dev ccache)
+          googletest tmux vim-tiny clang libclang-rt-dev ccache
+          libx11-dev libxft-dev libfontconfig1-dev libxtst-dev xvfb fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

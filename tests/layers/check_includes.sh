@@ -21,6 +21,7 @@ declare -A below=(
   [host]="trace"
   [display]="text"
   [display/terminal]="display text host trace"
+  [display/x11]="display text"
   [resources]=""
   [pm]="display text trace"
   [controls]="pm display text trace"
@@ -46,9 +47,10 @@ grep -rnE '^#include [<"]' platform launcher start termination --include='*.h' -
       }
       bad = 0
     }
-    # The layer a path names: its first folder, or display/terminal.
+    # The layer a path names: its first folder, or display/terminal or display/x11.
     function layer(path) {
       if (path ~ /^display\/terminal\//) return "display/terminal"
+      if (path ~ /^display\/x11\//) return "display/x11"
       sub(/\/.*/, "", path)
       return path
     }

@@ -1,0 +1,260 @@
+#include "display/x11/pixel_painter.h"
+
+#include <algorithm>
+
+#include "text/utf8.h"
+
+namespace platform::display::x11 {
+
+MnemonicText WithoutMnemonics(std::string_view text, bool mnemonics) {
+  MnemonicText out;
+  bool mark = false;
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t ch = text::NextChar(text, pos);
+    if (mnemonics && ch == U'~' && !mark) {
+      mark = true;
+      continue;
+    }
+    out.chars.push_back(ch);
+    out.marked.push_back(mark);
+    mark = false;
+  }
+  return out;
+}
+
+void PixelPainter::FillRgb(const Rect& rect, Rgb rgb) {
+  if (rect.cx <= 0 || rect.cy <= 0) return;
+  XftDrawRect(canvas_.draw, &x_.colours->Get(rgb), rect.x, rect.y, static_cast<unsigned>(rect.cx),
+              static_cast<unsigned>(rect.cy));
+}
+
+void PixelPainter::Outline(const Rect& rect, Rgb rgb) {
+  if (rect.cx <= 0 || rect.cy <= 0) return;
+  FillRgb({rect.x, rect.y, rect.cx, 1}, rgb);
+  FillRgb({rect.x, rect.y + rect.cy - 1, rect.cx, 1}, rgb);
+  FillRgb({rect.x, rect.y, 1, rect.cy}, rgb);
+  FillRgb({rect.x + rect.cx - 1, rect.y, 1, rect.cy}, rgb);
+}
+
+void PixelPainter::Bevel(const Rect& r, Rgb topOuter, Rgb topInner, Rgb bottomOuter,
+                         Rgb bottomInner) {
+  const Rgb top[2] = {topOuter, topInner};
+  const Rgb bottom[2] = {bottomOuter, bottomInner};
+  for (int i = 0; i < 2; ++i) {
+    int w = r.cx - 2 * i;
+    int h = r.cy - 2 * i;
+    if (w <= 0 || h <= 0) return;
+    int x = r.x + i;
+    int y = r.y + i;
+    FillRgb({x, y + h - 1, w, 1}, bottom[i]);
+    FillRgb({x + w - 1, y, 1, h}, bottom[i]);
+    FillRgb({x, y, w - 1, 1}, top[i]);
+    FillRgb({x, y, 1, h - 1}, top[i]);
+  }
+}
+
+void PixelPainter::DrawChars(XftFont* base, int x, int baseline, std::u32string_view chars,
+                             Rgb rgb) {
+  const XftColor& colour = x_.colours->Get(rgb);
+  x_.fonts->ForEachRun(base, chars, [&](XftFont* font, const FcChar32* run, int count) {
+    XftDrawString32(canvas_.draw, &colour, font, x, baseline, run, count);
+    XGlyphInfo extents{};
+    XftTextExtents32(x_.display, font, run, count, &extents);
+    x += extents.xOff;
+  });
+}
+
+int PixelPainter::TextWidth(std::string_view text, bool mnemonics) const {
+  return x_.fonts->Width(x_.fonts->System(), WithoutMnemonics(text, mnemonics).chars);
+}
+
+void PixelPainter::Fill(const Rect& rect, Role role) { FillRgb(rect, ColoursOf(role).background); }
+
+void PixelPainter::Line(int x0, int y0, int x1, int y1, Role role) {
+  Rect rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
+  FillRgb(rect, ColoursOf(role).text);
+}
+
+void PixelPainter::Border(const Rect& rect, Edge edge, Role role) {
+  switch (edge) {
+    case Edge::Line:
+      Outline(rect, ColoursOf(role).text);
+      return;
+    case Edge::Etched:
+      Outline({rect.x + 1, rect.y + 1, rect.cx - 1, rect.cy - 1}, kWhite);
+      Outline({rect.x, rect.y, rect.cx - 1, rect.cy - 1}, kDarkGrey);
+      return;
+    case Edge::Raised:
+      Bevel(rect, kWhite, kWhite, kBlack, kDarkGrey);
+      return;
+    case Edge::Sunken:
+      Bevel(rect, kDarkGrey, kBlack, kWhite, kLightGrey);
+      return;
+  }
+}
+
+int PixelPainter::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
+  MnemonicText shown = WithoutMnemonics(text, mnemonics);
+  XftFont* font = x_.fonts->System();
+  RoleColours colours = ColoursOf(role);
+  int width = x_.fonts->Width(font, shown.chars);
+  int height = font->ascent + font->descent;
+  FillRgb({x, y, width, height}, colours.background);
+  int baseline = y + font->ascent;
+  DrawChars(font, x, baseline, shown.chars, colours.text);
+  for (size_t i = 0; i < shown.chars.size(); ++i) {
+    if (!shown.marked[i]) continue;
+    std::u32string_view all(shown.chars);
+    int before = x_.fonts->Width(font, all.substr(0, i));
+    int own = x_.fonts->Width(font, all.substr(i, 1));
+    int under = std::min(baseline + std::max(1, font->descent / 2), y + height - 1);
+    FillRgb({x + before, under, own, 1}, colours.text);
+  }
+  return width;
+}
+
+void PixelPainter::PushButton(const Rect& rect, std::string_view text, Role role, ButtonLook look) {
+  RoleColours colours = ColoursOf(role);
+  FillRgb(rect, colours.background);
+  Rect face = rect;
+  if (look.isDefault) {
+    Outline(rect, kBlack);
+    face = {rect.x + 1, rect.y + 1, rect.cx - 2, rect.cy - 2};
+  }
+  if (look.pressed) {
+    Bevel(face, kBlack, kDarkGrey, kWhite, kWhite);
+  } else {
+    Bevel(face, kWhite, kWhite, kBlack, kDarkGrey);
+  }
+  int width = TextWidth(text, true);
+  int height = x_.fonts->CharBox().cy;
+  int shift = look.pressed ? 1 : 0;
+  Text(face.x + (face.cx - width) / 2 + shift, face.y + (face.cy - height) / 2 + shift, text, role,
+       true);
+  if (look.focused) {
+    FocusEmphasis({face.x + 3 + shift, face.y + 3 + shift, face.cx - 6, face.cy - 6});
+  }
+}
+
+int PixelPainter::MarkSize() const { return std::clamp(x_.fonts->CharBox().cy - 2, 9, 64); }
+
+int PixelPainter::Mark(int x, int y, MarkKind kind, bool on, Role /*role*/) {
+  int size = MarkSize();
+  int top = y + (x_.fonts->CharBox().cy - size) / 2;
+  Rect box{x, top, size, size};
+  ::Display* d = x_.display;
+  GC gc = canvas_.gc;
+  auto ink = [&](Rgb rgb) { XSetForeground(d, gc, x_.colours->Pixel(rgb)); };
+  unsigned s = static_cast<unsigned>(size);
+  if (kind == MarkKind::Radio) {
+    ink(kWhite);
+    XFillArc(d, canvas_.drawable, gc, box.x, box.y, s, s, 0, 360 * 64);
+    ink(kDarkGrey);
+    XDrawArc(d, canvas_.drawable, gc, box.x, box.y, s - 1, s - 1, 45 * 64, 180 * 64);
+    ink(kWhite);
+    XDrawArc(d, canvas_.drawable, gc, box.x, box.y, s - 1, s - 1, 225 * 64, 180 * 64);
+    ink(kBlack);
+    XDrawArc(d, canvas_.drawable, gc, box.x + 1, box.y + 1, s - 3, s - 3, 45 * 64, 180 * 64);
+    if (on) {
+      int dot = std::max(3, size / 2 - (size / 2 + 1) % 2);
+      int at = (size - dot) / 2;
+      XFillArc(d, canvas_.drawable, gc, box.x + at, box.y + at, static_cast<unsigned>(dot),
+               static_cast<unsigned>(dot), 0, 360 * 64);
+    }
+  } else {
+    FillRgb(box, kWhite);
+    Bevel(box, kDarkGrey, kBlack, kWhite, kLightGrey);
+    if (on) {
+      ink(kBlack);
+      XSetLineAttributes(d, gc, size >= 14 ? 2 : 1, LineSolid, CapButt, JoinMiter);
+      XPoint tick[3] = {
+          {static_cast<short>(box.x + size * 25 / 100), static_cast<short>(box.y + size / 2)},
+          {static_cast<short>(box.x + size * 42 / 100),
+           static_cast<short>(box.y + size * 70 / 100)},
+          {static_cast<short>(box.x + size * 75 / 100),
+           static_cast<short>(box.y + size * 28 / 100)},
+      };
+      XDrawLines(d, canvas_.drawable, gc, tick, 3, CoordModeOrigin);
+      // One pixel lower again: a bolder tick at small sizes.
+      for (XPoint& point : tick) ++point.y;
+      XDrawLines(d, canvas_.drawable, gc, tick, 3, CoordModeOrigin);
+      XSetLineAttributes(d, gc, 0, LineSolid, CapButt, JoinMiter);
+    }
+  }
+  return size + x_.fonts->CharBox().cx;
+}
+
+void PixelPainter::FocusEmphasis(const Rect& rect) {
+  if (rect.cx <= 1 || rect.cy <= 1) return;
+  ::Display* d = x_.display;
+  GC gc = canvas_.gc;
+  static char dots[2] = {1, 1};
+  XSetForeground(d, gc, x_.colours->Pixel(kBlack));
+  XSetLineAttributes(d, gc, 0, LineOnOffDash, CapButt, JoinMiter);
+  XSetDashes(d, gc, 0, dots, 2);
+  XDrawRectangle(d, canvas_.drawable, gc, rect.x, rect.y, static_cast<unsigned>(rect.cx - 1),
+                 static_cast<unsigned>(rect.cy - 1));
+  XSetLineAttributes(d, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
+void PixelPainter::WindowFrame(const Rect& /*rect*/, std::string_view /*title*/, bool /*active*/,
+                               bool /*titleBar*/) {
+  // The desktop decorates the window.
+}
+
+void PixelPainter::GridCell(int col, int row, char32_t ch,
+                            const char32_t (&combining)[kCellCombining], const Ink& ink,
+                            bool wide) {
+  Size box = GridBox();
+  Rect cell{col * box.cx, row * box.cy, box.cx * (wide ? 2 : 1), box.cy};
+  Rgb fg = InkColour(ink.fg, kSessionForeground);
+  Rgb bg = InkColour(ink.bg, kSessionBackground);
+  if (ink.attributes & kInkReverse) std::swap(fg, bg);
+  FillRgb(cell, bg);
+  XftFont* font = x_.fonts->Grid(ink.attributes & kInkBold, ink.attributes & kInkItalic);
+  XftFont* plain = x_.fonts->Grid(false, false);
+  int baseline = cell.y + plain->ascent;
+  if (ch != U' ' && ch != 0) {
+    std::u32string chars(1, ch);
+    for (char32_t mark : combining) {
+      if (mark != 0) chars.push_back(mark);
+    }
+    DrawChars(font, cell.x, baseline, chars, fg);
+  }
+  if (ink.attributes & kInkUnderline) {
+    FillRgb({cell.x, std::min(baseline + 1, cell.y + cell.cy - 1), cell.cx, 1}, fg);
+  }
+  if (ink.attributes & kInkStrike) FillRgb({cell.x, cell.y + cell.cy / 2, cell.cx, 1}, fg);
+}
+
+void PixelPainter::Caret(int x, int y, CaretShape /*shape*/) {
+  int width = x_.fonts->Dpi() >= 144 ? 2 : 1;
+  FillRgb({x, y, width, x_.fonts->CharBox().cy}, kBlack);
+}
+
+void PixelPainter::GridCaret(int col, int row, CaretShape shape) {
+  Size box = GridBox();
+  Rect cell{col * box.cx, row * box.cy, box.cx, box.cy};
+  switch (shape) {
+    case CaretShape::BlinkingUnderline:
+    case CaretShape::SteadyUnderline:
+      FillRgb({cell.x, cell.y + cell.cy - 2, cell.cx, 2}, kSessionForeground);
+      return;
+    case CaretShape::BlinkingBar:
+    case CaretShape::SteadyBar:
+      FillRgb({cell.x, cell.y, 2, cell.cy}, kSessionForeground);
+      return;
+    default:
+      break;
+  }
+  // A block: the cell's colours inverted.
+  ::Display* d = x_.display;
+  GC gc = canvas_.gc;
+  XSetFunction(d, gc, GXxor);
+  XSetForeground(d, gc, x_.colours->Pixel(kWhite) ^ x_.colours->Pixel(kBlack));
+  XFillRectangle(d, canvas_.drawable, gc, cell.x, cell.y, static_cast<unsigned>(cell.cx),
+                 static_cast<unsigned>(cell.cy));
+  XSetFunction(d, gc, GXcopy);
+}
+
+}  // namespace platform::display::x11

@@ -1,0 +1,377 @@
+#include "display/x11/x11_display.h"
+
+#include <poll.h>
+
+#include <clocale>
+
+#include "display/x11/desktop_identity.h"
+#include "display/x11/key_translation.h"
+#include "display/x11/x_errors.h"
+
+namespace platform::display::x11 {
+namespace {
+
+bool TakesFocus(const XFocusChangeEvent& event) {
+  bool mode = event.mode == NotifyNormal || event.mode == NotifyWhileGrabbed;
+  bool detail = event.detail != NotifyPointer && event.detail != NotifyInferior &&
+                event.detail != NotifyPointerRoot && event.detail != NotifyDetailNone;
+  return mode && detail;
+}
+
+Time TimeOf(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      return event.xkey.time;
+    case ButtonPress:
+    case ButtonRelease:
+      return event.xbutton.time;
+    case PropertyNotify:
+      return event.xproperty.time;
+    default:
+      return CurrentTime;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* name,
+                                             const FontRequest& fonts) {
+  // The input method reads the locale's character set, as the terminal
+  // does.
+  std::setlocale(LC_CTYPE, "");
+  InstallErrorHandlers();
+  const char* shown = name ? name : std::getenv("DISPLAY");
+  ::Display* display = XOpenDisplay(name);
+  if (!display) {
+    error =
+        std::string("cannot open display ") + (shown && *shown ? shown : "(DISPLAY is not set)");
+    return nullptr;
+  }
+  std::unique_ptr<X11Display> self(new X11Display());
+  Connection& x = self->connection_;
+  x.display = display;
+  WatchConnection(display, self->lost_);
+  x.screen = DefaultScreen(display);
+  x.root = RootWindow(display, x.screen);
+  x.visual = DefaultVisual(display, x.screen);
+  x.colormap = DefaultColormap(display, x.screen);
+  x.depth = DefaultDepth(display, x.screen);
+  x.atoms.Intern(display);
+  x.colours = std::make_unique<ColourCache>(display, x.visual, x.colormap);
+  x.fonts = Fonts::Open(display, x.screen, fonts, error);
+  if (!x.fonts) {
+    self->Shutdown();
+    return nullptr;
+  }
+  self->fd_ = ConnectionNumber(display);
+  self->identity_ = IdentityOfDisplay(DisplayString(display));
+  self->hidden_ = XCreateSimpleWindow(display, x.root, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(display, self->hidden_, PropertyChangeMask);
+  self->clipboard_ = std::make_unique<ClipboardOwner>(x, self->hidden_);
+  self->paste_ = std::make_unique<PasteReceiver>(x, self->hidden_);
+  XFlush(display);
+  return self;
+}
+
+X11Display::~X11Display() { Shutdown(); }
+
+int X11Display::Columns() const {
+  if (!connection_.display) return 0;
+  return DisplayWidth(connection_.display, connection_.screen);
+}
+
+int X11Display::Rows() const {
+  if (!connection_.display) return 0;
+  return DisplayHeight(connection_.display, connection_.screen);
+}
+
+Size X11Display::CharBox() const {
+  return connection_.fonts ? connection_.fonts->CharBox() : Size{1, 1};
+}
+
+std::chrono::microseconds X11Display::FontLoadTime() const {
+  return connection_.fonts ? connection_.fonts->LoadTime() : std::chrono::microseconds{0};
+}
+
+unsigned long X11Display::XidOf(uint32_t id) const {
+  auto found = windows_.find(id);
+  return found == windows_.end() ? 0 : found->second->Xid();
+}
+
+TopLevelWindow* X11Display::WindowOf(Window xid, uint32_t& id) {
+  for (auto& [key, window] : windows_) {
+    if (window->Xid() == xid) {
+      id = key;
+      return window.get();
+    }
+  }
+  return nullptr;
+}
+
+void X11Display::UpdateTopLevel(const TopLevel& state) {
+  if (!Usable()) return;
+  Window owner = state.owner != 0 ? XidOf(state.owner) : 0;
+  auto found = windows_.find(state.id);
+  if (found != windows_.end()) {
+    found->second->Update(state, owner);
+    return;
+  }
+  auto window = std::make_unique<TopLevelWindow>(connection_, state, owner);
+  if (inputMethod_.IsOpen()) CreateInputContext(*window);
+  windows_.emplace(state.id, std::move(window));
+}
+
+void X11Display::RemoveTopLevel(uint32_t id) {
+  auto found = windows_.find(id);
+  if (found == windows_.end()) return;
+  if (!Usable()) found->second->Abandon();
+  windows_.erase(found);
+}
+
+void X11Display::PaintTopLevel(uint32_t id, const std::function<void(Painter&)>& paint) {
+  if (!Usable()) return;
+  auto found = windows_.find(id);
+  if (found != windows_.end()) found->second->Paint(paint);
+}
+
+void X11Display::ActivateTopLevel(uint32_t id) {
+  if (!Usable()) return;
+  auto found = windows_.find(id);
+  if (found == windows_.end()) return;
+  TopLevelWindow& window = *found->second;
+  ::Display* d = connection_.display;
+  XRaiseWindow(d, window.Xid());
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.Xid();
+  event.xclient.message_type = connection_.atoms.netActiveWindow;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // from an application
+  event.xclient.data.l[1] = static_cast<long>(connection_.lastEventTime);
+  XSendEvent(d, connection_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  if (window.IsMapped()) {
+    XSetInputFocus(d, window.Xid(), RevertToParent, connection_.lastEventTime);
+  }
+  XFlush(d);
+}
+
+void X11Display::Bell() {
+  if (!Usable()) return;
+  XBell(connection_.display, 0);
+  XFlush(connection_.display);
+}
+
+void X11Display::SetClipboard(const std::string& text) {
+  if (!Usable()) return;
+  clipboard_->Own(text);
+}
+
+int X11Display::IdleLimitMillis() const {
+  if (!Usable()) return -1;
+  return paste_->MillisToDeadline(PasteReceiver::Clock::now());
+}
+
+void X11Display::IdleLimitReached() {
+  if (!Usable() || !paste_->Busy()) return;
+  // The loop reads input when the connection has something: a message to
+  // ourselves makes it read, and the paste's limit is checked there.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = hidden_;
+  event.xclient.message_type = connection_.atoms.wakeUp;
+  event.xclient.format = 32;
+  XSendEvent(connection_.display, hidden_, False, NoEventMask, &event);
+  XFlush(connection_.display);
+}
+
+bool X11Display::CheckHangUp() {
+  pollfd descriptor{fd_, POLLIN, 0};
+  if (poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    lost_ = true;
+  }
+  return lost_.load();
+}
+
+void X11Display::ReadInput(std::vector<InputEvent>& out) {
+  if (connection_.display && !lost_.load() && !CheckHangUp()) {
+    ::Display* d = connection_.display;
+    while (!lost_.load() && XPending(d) > 0) {
+      XEvent event;
+      XNextEvent(d, &event);
+      Dispatch(event, out);
+    }
+    if (!lost_.load()) paste_->CheckDeadline(PasteReceiver::Clock::now(), out);
+  }
+  if (lost_.load() && !lossReported_ && connection_.display) {
+    // The server is gone: the windows with it. One Close of no window
+    // tells the program to end.
+    lossReported_ = true;
+    InputEvent close;
+    close.kind = InputEvent::Kind::Close;
+    close.window = 0;
+    out.push_back(close);
+  }
+}
+
+void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
+  if (XFilterEvent(&event, kNoXid)) return;
+  if (Time time = TimeOf(event); time != CurrentTime) connection_.lastEventTime = time;
+  if (clipboard_->Handle(event)) return;
+  if (paste_->Handle(event, out)) return;
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
+  uint32_t id = 0;
+  TopLevelWindow* window = WindowOf(event.xany.window, id);
+  if (!window) return;
+  switch (event.type) {
+    case Expose:
+      window->Reshow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      if (event.xexpose.count == 0) XFlush(connection_.display);
+      return;
+    case ConfigureNotify:
+      if (window->Configured(event.xconfigure.width, event.xconfigure.height)) {
+        InputEvent resize;
+        resize.kind = InputEvent::Kind::Resize;
+        resize.window = id;
+        resize.cx = event.xconfigure.width;
+        resize.cy = event.xconfigure.height;
+        out.push_back(resize);
+      }
+      return;
+    case MapNotify:
+      window->Mapped(true);
+      if (!anyMapped_) {
+        anyMapped_ = true;
+        FirstMapped();
+      }
+      return;
+    case UnmapNotify:
+      window->Mapped(false);
+      return;
+    case FocusIn:
+      if (window->InputContext()) XSetICFocus(window->InputContext());
+      if (TakesFocus(event.xfocus)) {
+        InputEvent activate;
+        activate.kind = InputEvent::Kind::Activate;
+        activate.window = id;
+        out.push_back(activate);
+      }
+      return;
+    case FocusOut:
+      if (window->InputContext()) XUnsetICFocus(window->InputContext());
+      return;
+    case KeyPress:
+      KeyPressed(event.xkey, id, out);
+      return;
+    case ButtonPress:
+    case ButtonRelease:
+      ButtonChanged(event.xbutton, id, out);
+      return;
+    case ClientMessage:
+      if (event.xclient.message_type == connection_.atoms.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == connection_.atoms.wmDeleteWindow) {
+        InputEvent close;
+        close.kind = InputEvent::Kind::Close;
+        close.window = id;
+        out.push_back(close);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void X11Display::KeyPressed(XKeyEvent& event, uint32_t id, std::vector<InputEvent>& out) {
+  TopLevelWindow* window = windows_[id].get();
+  KeySym sym = 0;
+  std::string text = LookUpKey(window->InputContext(), event, sym);
+  if (sym != 0 && IsPasteKey(sym, event.state)) {
+    if (clipboard_->Owns()) {
+      paste_->DeliverOwn(clipboard_->Text(), id, out);
+    } else {
+      paste_->Request(connection_.atoms.clipboard, id);
+    }
+    return;
+  }
+  InputEvent key;
+  if (!TranslateKey(sym, event.state, text, key)) return;
+  key.window = id;
+  out.push_back(std::move(key));
+}
+
+void X11Display::ButtonChanged(const XButtonEvent& event, uint32_t id,
+                               std::vector<InputEvent>& out) {
+  InputEvent mouse;
+  mouse.window = id;
+  mouse.x = event.x;
+  mouse.y = event.y;
+  mouse.alt = (event.state & Mod1Mask) != 0;
+  mouse.ctrl = (event.state & ControlMask) != 0;
+  mouse.shift = (event.state & ShiftMask) != 0;
+  bool press = event.type == ButtonPress;
+  switch (event.button) {
+    case Button1:
+    case Button2:
+    case Button3:
+      mouse.kind = press ? InputEvent::Kind::MouseClick : InputEvent::Kind::MouseRelease;
+      // Ours count left, right, middle; X's left, middle, right.
+      mouse.button = event.button == Button1 ? 1 : event.button == Button3 ? 2 : 3;
+      out.push_back(mouse);
+      if (press && event.button == Button2) paste_->Request(XA_PRIMARY, id);
+      return;
+    case Button4:
+    case Button5:
+      if (!press) return;
+      mouse.kind = InputEvent::Kind::MouseWheel;
+      mouse.wheel = event.button == Button4 ? -1 : 1;
+      out.push_back(mouse);
+      return;
+    default:
+      return;
+  }
+}
+
+void X11Display::FirstMapped() {
+  // The input method costs milliseconds to open: after the first frame.
+  inputMethod_.Open(connection_.display);
+  if (!inputMethod_.IsOpen()) return;
+  for (auto& [id, window] : windows_) CreateInputContext(*window);
+}
+
+void X11Display::CreateInputContext(TopLevelWindow& window) {
+  long filterEvents = 0;
+  XIC context = inputMethod_.CreateContext(window.Xid(), filterEvents);
+  if (!context) return;
+  window.SetInputContext(context);
+  if (filterEvents) window.SelectExtraInput(filterEvents);
+}
+
+void X11Display::Shutdown() {
+  ::Display* d = connection_.display;
+  if (!d) return;
+  if (lost_.load()) {
+    // Xlib may not be called again: everything is left as it is.
+    for (auto& [id, window] : windows_) window->Abandon();
+    windows_.clear();
+    inputMethod_.Abandon();
+    (void)connection_.fonts.release();
+    (void)connection_.colours.release();
+    connection_.display = nullptr;
+    return;
+  }
+  windows_.clear();
+  clipboard_.reset();
+  paste_.reset();
+  if (hidden_) XDestroyWindow(d, hidden_);
+  hidden_ = 0;
+  inputMethod_.Close();
+  connection_.fonts.reset();
+  connection_.colours.reset();
+  XCloseDisplay(d);
+  connection_.display = nullptr;
+}
+
+}  // namespace platform::display::x11

@@ -1,0 +1,25 @@
+#include "display/x11/x11_driver.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/x11/desktop_identity.h"
+#include "display/x11/x11_display.h"
+
+namespace platform::display::x11 {
+namespace {
+
+std::unique_ptr<Display> OpenX11Display() {
+  std::string error;
+  std::unique_ptr<X11Display> display = X11Display::Open(error);
+  if (display) return display;
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+DisplayDriver X11Driver() { return DisplayDriver{OpenX11Display, ChosenX11Identity}; }
+
+}  // namespace platform::display::x11
