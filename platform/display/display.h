@@ -90,6 +90,11 @@ class Display {
   // The loop waited IdleLimitMillis() and nothing came.
   virtual void IdleLimitReached() {}
 
+  // A display that waits on a deadline of its own (a paste whose owner may
+  // never answer) asks the loop to read input again within this many
+  // milliseconds even when nothing arrives; -1: no deadline.
+  virtual int ReadAgainMillis() const { return -1; }
+
   // How long the keyboard must rest before the user counts as no longer
   // typing: a window that appears while the user types waits that long for
   // the focus.

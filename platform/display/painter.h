@@ -36,6 +36,13 @@ class Painter {
  public:
   virtual ~Painter() = default;
 
+  // Points the painter at another window drawn on the same surface (a
+  // child of the window it was made for): `area` is that window's
+  // rectangle and `clip` the part of the surface that may be drawn, both in
+  // the surface's units from its top-left corner. What follows is drawn
+  // from the corner of `area`.
+  virtual void Target(const Rect& area, const Rect& clip) = 0;
+
   // The window's size.
   virtual int Width() const = 0;
   virtual int Height() const = 0;

@@ -231,7 +231,23 @@ void PaintWindowList(display::Screen& screen) {
   if (more > 0) canvas.Text(x, 0, MoreMark(more), display::Role::WindowList);
 }
 
-void PaintApart(display::Painter& /*painter*/, Window& /*w*/) {}
+// Paints `w` and its descendants with `painter`, each window pointed at in
+// turn, nothing outside `clip`.
+void PaintWith(display::Painter& painter, Window& w, Rect clip) {
+  if ((w.style & WS_VISIBLE) == 0) return;
+  int x, y;
+  ScreenOrigin(w.hwnd, x, y);
+  painter.Target(Rect{x, y, w.rect.cx, w.rect.cy}, clip);
+  if (w.classProc != nullptr) w.classProc(w.hwnd, WM_PAINT, MPFROMP(&painter), nullptr);
+  Rect inner = Intersect(clip, ClientArea(w));
+  std::vector<HWND> kids = w.children;
+  for (HWND kid : kids)
+    if (Window* k = FindWindow(kid)) PaintWith(painter, *k, inner);
+}
+
+void PaintApart(display::Painter& painter, Window& w) {
+  PaintWith(painter, w, Rect{0, 0, w.rect.cx, w.rect.cy});
+}
 
 // Each visible top-level window painted into its own window of the
 // display, whole.

@@ -77,8 +77,11 @@ bool GetMessage(QMSG& out) {
     // An action may install another display: ask afresh each time.
     if (display::CurrentDisplay().RunIdleAction()) continue;
     int limit = display::CurrentDisplay().IdleLimitMillis();
-    // A window waiting for the typing to pause wakes the loop at its turn.
+    // A window waiting for the typing to pause wakes the loop at its turn;
+    // a display waiting on a deadline of its own, at that deadline.
     int turn = MillisUntilNextActivation();
+    int again = display::CurrentDisplay().ReadAgainMillis();
+    if (again >= 0 && (turn < 0 || again < turn)) turn = again;
     bool forTurn = turn >= 0 && (limit < 0 || turn < limit);
     if (forTurn) limit = turn;
     if (WaitForWork(queue->WakeFd(), limit) || forTurn) continue;

@@ -13,6 +13,7 @@
 #include "controls/control_classes.h"
 #include "display/display_registry.h"
 #include "display/terminal/terminal_driver.h"
+#include "display/x11/x11_driver.h"
 #include "host/queues_name_place.h"
 #include "os2/windows.h"
 #include "pm/anchor_block.h"
@@ -40,6 +41,7 @@ display::DisplayDriver ChosenDriver() {
       g_invalidChoice = choice.error;
       return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
     case DisplayKind::X11:
+      return display::x11::X11Driver();
     case DisplayKind::Terminal:
       break;
   }

@@ -27,8 +27,8 @@ declare -A below=(
   [controls]="pm display text trace"
   [dialog]="controls resources pm display text trace"
   [sessions]="pm display host text trace"
-  [shell]="sessions dialog controls resources pm display display/terminal host text trace"
-  [testing]="shell sessions dialog controls resources pm display display/terminal host text trace"
+  [shell]="sessions dialog controls resources pm display display/terminal display/x11 host text trace"
+  [testing]="shell sessions dialog controls resources pm display display/terminal display/x11 host text trace"
 )
 folders="${!below[*]}"
 

@@ -1,12 +1,13 @@
 #include "display/x11/atoms.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace platform::display::x11 {
 
 void Atoms::Intern(::Display* display) {
-  std::array<std::pair<const char*, Atom*>, 23> names{{
+  const std::pair<const char*, Atom*> names[] = {
       {"WM_PROTOCOLS", &wmProtocols},
       {"WM_DELETE_WINDOW", &wmDeleteWindow},
       {"WM_CLIENT_MACHINE", &wmClientMachine},
@@ -29,13 +30,13 @@ void Atoms::Intern(::Display* display) {
       {"INCR", &incr},
       {"MULTIPLE", &multiple},
       {"QUINTREL_PASTE", &pasteProperty},
-      {"QUINTREL_WAKE_UP", &wakeUp},
-  }};
-  std::array<char*, names.size()> list{};
-  std::array<Atom, names.size()> atoms{};
-  for (size_t i = 0; i < names.size(); ++i) list[i] = const_cast<char*>(names[i].first);
-  XInternAtoms(display, list.data(), static_cast<int>(list.size()), False, atoms.data());
-  for (size_t i = 0; i < names.size(); ++i) *names[i].second = atoms[i];
+  };
+  constexpr size_t kCount = std::size(names);
+  std::array<char*, kCount> list{};
+  std::array<Atom, kCount> atoms{};
+  for (size_t i = 0; i < kCount; ++i) list[i] = const_cast<char*>(names[i].first);
+  XInternAtoms(display, list.data(), static_cast<int>(kCount), False, atoms.data());
+  for (size_t i = 0; i < kCount; ++i) *names[i].second = atoms[i];
 }
 
 }  // namespace platform::display::x11

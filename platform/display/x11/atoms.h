@@ -28,7 +28,6 @@ struct Atoms {
   Atom incr = 0;
   Atom multiple = 0;
   Atom pasteProperty = 0;  // where a paste is delivered to us
-  Atom wakeUp = 0;         // the message we send ourselves to be woken
 
   // Interns them all (one round trip).
   void Intern(::Display* display);

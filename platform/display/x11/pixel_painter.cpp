@@ -22,6 +22,25 @@ MnemonicText WithoutMnemonics(std::string_view text, bool mnemonics) {
   return out;
 }
 
+PixelPainter::~PixelPainter() {
+  if (!clipped_) return;
+  XSetClipMask(x_.display, canvas_.gc, 0);
+  XftDrawSetClip(canvas_.draw, nullptr);
+}
+
+void PixelPainter::Target(const Rect& area, const Rect& clip) {
+  area_ = area;
+  int x0 = std::max({area.x, clip.x, 0}), y0 = std::max({area.y, clip.y, 0});
+  int x1 = std::min({area.x + area.cx, clip.x + clip.cx, canvas_.width});
+  int y1 = std::min({area.y + area.cy, clip.y + clip.cy, canvas_.height});
+  XRectangle shown{static_cast<short>(x0), static_cast<short>(y0),
+                   static_cast<unsigned short>(std::max(0, x1 - x0)),
+                   static_cast<unsigned short>(std::max(0, y1 - y0))};
+  XSetClipRectangles(x_.display, canvas_.gc, 0, 0, &shown, 1, Unsorted);
+  XftDrawSetClipRectangles(canvas_.draw, 0, 0, &shown, 1);
+  clipped_ = true;
+}
+
 void PixelPainter::FillRgb(const Rect& rect, Rgb rgb) {
   if (rect.cx <= 0 || rect.cy <= 0) return;
   XftDrawRect(canvas_.draw, &x_.colours->Get(rgb), rect.x, rect.y, static_cast<unsigned>(rect.cx),
@@ -68,14 +87,17 @@ int PixelPainter::TextWidth(std::string_view text, bool mnemonics) const {
   return x_.fonts->Width(x_.fonts->System(), WithoutMnemonics(text, mnemonics).chars);
 }
 
-void PixelPainter::Fill(const Rect& rect, Role role) { FillRgb(rect, ColoursOf(role).background); }
+void PixelPainter::Fill(const Rect& rect, Role role) {
+  FillRgb(OnSurface(rect), ColoursOf(role).background);
+}
 
 void PixelPainter::Line(int x0, int y0, int x1, int y1, Role role) {
   Rect rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
-  FillRgb(rect, ColoursOf(role).text);
+  FillRgb(OnSurface(rect), ColoursOf(role).text);
 }
 
-void PixelPainter::Border(const Rect& rect, Edge edge, Role role) {
+void PixelPainter::Border(const Rect& within, Edge edge, Role role) {
+  Rect rect = OnSurface(within);
   switch (edge) {
     case Edge::Line:
       Outline(rect, ColoursOf(role).text);
@@ -94,6 +116,10 @@ void PixelPainter::Border(const Rect& rect, Edge edge, Role role) {
 }
 
 int PixelPainter::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
+  return TextAt(x + area_.x, y + area_.y, text, role, mnemonics);
+}
+
+int PixelPainter::TextAt(int x, int y, std::string_view text, Role role, bool mnemonics) {
   MnemonicText shown = WithoutMnemonics(text, mnemonics);
   XftFont* font = x_.fonts->System();
   RoleColours colours = ColoursOf(role);
@@ -113,7 +139,9 @@ int PixelPainter::Text(int x, int y, std::string_view text, Role role, bool mnem
   return width;
 }
 
-void PixelPainter::PushButton(const Rect& rect, std::string_view text, Role role, ButtonLook look) {
+void PixelPainter::PushButton(const Rect& within, std::string_view text, Role role,
+                              ButtonLook look) {
+  Rect rect = OnSurface(within);
   RoleColours colours = ColoursOf(role);
   FillRgb(rect, colours.background);
   Rect face = rect;
@@ -129,16 +157,16 @@ void PixelPainter::PushButton(const Rect& rect, std::string_view text, Role role
   int width = TextWidth(text, true);
   int height = x_.fonts->CharBox().cy;
   int shift = look.pressed ? 1 : 0;
-  Text(face.x + (face.cx - width) / 2 + shift, face.y + (face.cy - height) / 2 + shift, text, role,
-       true);
-  if (look.focused) {
-    FocusEmphasis({face.x + 3 + shift, face.y + 3 + shift, face.cx - 6, face.cy - 6});
-  }
+  TextAt(face.x + (face.cx - width) / 2 + shift, face.y + (face.cy - height) / 2 + shift, text,
+         role, true);
+  if (look.focused) FocusAt({face.x + 3 + shift, face.y + 3 + shift, face.cx - 6, face.cy - 6});
 }
 
 int PixelPainter::MarkSize() const { return std::clamp(x_.fonts->CharBox().cy - 2, 9, 64); }
 
 int PixelPainter::Mark(int x, int y, MarkKind kind, bool on, Role /*role*/) {
+  x += area_.x;
+  y += area_.y;
   int size = MarkSize();
   int top = y + (x_.fonts->CharBox().cy - size) / 2;
   Rect box{x, top, size, size};
@@ -184,7 +212,9 @@ int PixelPainter::Mark(int x, int y, MarkKind kind, bool on, Role /*role*/) {
   return size + x_.fonts->CharBox().cx;
 }
 
-void PixelPainter::FocusEmphasis(const Rect& rect) {
+void PixelPainter::FocusEmphasis(const Rect& rect) { FocusAt(OnSurface(rect)); }
+
+void PixelPainter::FocusAt(const Rect& rect) {
   if (rect.cx <= 1 || rect.cy <= 1) return;
   ::Display* d = x_.display;
   GC gc = canvas_.gc;
@@ -206,7 +236,7 @@ void PixelPainter::GridCell(int col, int row, char32_t ch,
                             const char32_t (&combining)[kCellCombining], const Ink& ink,
                             bool wide) {
   Size box = GridBox();
-  Rect cell{col * box.cx, row * box.cy, box.cx * (wide ? 2 : 1), box.cy};
+  Rect cell = OnSurface({col * box.cx, row * box.cy, box.cx * (wide ? 2 : 1), box.cy});
   Rgb fg = InkColour(ink.fg, kSessionForeground);
   Rgb bg = InkColour(ink.bg, kSessionBackground);
   if (ink.attributes & kInkReverse) std::swap(fg, bg);
@@ -229,12 +259,12 @@ void PixelPainter::GridCell(int col, int row, char32_t ch,
 
 void PixelPainter::Caret(int x, int y, CaretShape /*shape*/) {
   int width = x_.fonts->Dpi() >= 144 ? 2 : 1;
-  FillRgb({x, y, width, x_.fonts->CharBox().cy}, kBlack);
+  FillRgb(OnSurface({x, y, width, x_.fonts->CharBox().cy}), kBlack);
 }
 
 void PixelPainter::GridCaret(int col, int row, CaretShape shape) {
   Size box = GridBox();
-  Rect cell{col * box.cx, row * box.cy, box.cx, box.cy};
+  Rect cell = OnSurface({col * box.cx, row * box.cy, box.cx, box.cy});
   switch (shape) {
     case CaretShape::BlinkingUnderline:
     case CaretShape::SteadyUnderline:

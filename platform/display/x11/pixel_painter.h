@@ -23,10 +23,13 @@ struct Canvas {
 
 class PixelPainter final : public Painter {
  public:
-  PixelPainter(Connection& connection, const Canvas& canvas) : x_(connection), canvas_(canvas) {}
+  PixelPainter(Connection& connection, const Canvas& canvas)
+      : x_(connection), canvas_(canvas), area_{0, 0, canvas.width, canvas.height} {}
+  ~PixelPainter() override;
 
-  int Width() const override { return canvas_.width; }
-  int Height() const override { return canvas_.height; }
+  void Target(const Rect& area, const Rect& clip) override;
+  int Width() const override { return area_.cx; }
+  int Height() const override { return area_.cy; }
   Size CharBox() const override { return x_.fonts->CharBox(); }
   int TextWidth(std::string_view text, bool mnemonics = false) const override;
 
@@ -47,6 +50,13 @@ class PixelPainter final : public Painter {
   void GridCaret(int col, int row, CaretShape shape = CaretShape::Default) override;
 
  private:
+  // The public calls take the target window's coordinates; the private
+  // ones the surface's.
+  Rect OnSurface(const Rect& rect) const {
+    return Rect{rect.x + area_.x, rect.y + area_.y, rect.cx, rect.cy};
+  }
+  int TextAt(int x, int y, std::string_view text, Role role, bool mnemonics);
+  void FocusAt(const Rect& rect);
   void FillRgb(const Rect& rect, Rgb rgb);
   void Outline(const Rect& rect, Rgb rgb);
   // Two-pixel 3-D edges: the outer and inner lines of the top and left
@@ -57,6 +67,8 @@ class PixelPainter final : public Painter {
 
   Connection& x_;
   Canvas canvas_;
+  Rect area_;
+  bool clipped_ = false;
 };
 
 // Text with its mnemonic marks taken out: the characters to show, and

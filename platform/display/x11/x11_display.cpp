@@ -167,22 +167,9 @@ void X11Display::SetClipboard(const std::string& text) {
   clipboard_->Own(text);
 }
 
-int X11Display::IdleLimitMillis() const {
+int X11Display::ReadAgainMillis() const {
   if (!Usable()) return -1;
   return paste_->MillisToDeadline(PasteReceiver::Clock::now());
-}
-
-void X11Display::IdleLimitReached() {
-  if (!Usable() || !paste_->Busy()) return;
-  // The loop reads input when the connection has something: a message to
-  // ourselves makes it read, and the paste's limit is checked there.
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = hidden_;
-  event.xclient.message_type = connection_.atoms.wakeUp;
-  event.xclient.format = 32;
-  XSendEvent(connection_.display, hidden_, False, NoEventMask, &event);
-  XFlush(connection_.display);
 }
 
 bool X11Display::CheckHangUp() {

@@ -43,8 +43,7 @@ class X11Display final : public Display {
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
   void SetClipboard(const std::string& text) override;
-  int IdleLimitMillis() const override;
-  void IdleLimitReached() override;
+  int ReadAgainMillis() const override;
   std::string DesktopIdentity() const override { return identity_; }
   void Shutdown() override;
 

@@ -247,7 +247,7 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersDoesNotHoldTheNextPaste) {
     OtherOwner silent(probe_, clipboard, "never sent", true);
     TypeKey(XK_Insert, {XK_Shift_L});
     // The wait ends (the loop is woken for it) and nothing is pasted.
-    EXPECT_TRUE(PumpUntil([&] { return display_->IdleLimitMillis() < 0; }, [&] { silent.Serve(); },
+    EXPECT_TRUE(PumpUntil([&] { return display_->ReadAgainMillis() < 0; }, [&] { silent.Serve(); },
                           std::chrono::seconds(10)));
     EXPECT_TRUE(EventsOf(InputEvent::Kind::Paste).empty());
   }

@@ -41,9 +41,8 @@ bool X11Fixture::PumpUntil(const std::function<bool()>& done, const std::functio
     if (std::chrono::steady_clock::now() >= end) return false;
     pollfd fds[2] = {{display_->WaitFd(), POLLIN, 0},
                      {probe_ ? ConnectionNumber(probe_) : -1, POLLIN, 0}};
-    int wait = display_->IdleLimitMillis();
+    int wait = display_->ReadAgainMillis();
     poll(fds, 2, wait >= 0 && wait < 20 ? wait : 20);
-    if (wait == 0) display_->IdleLimitReached();
   }
 }
 
