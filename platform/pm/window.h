@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/geometry.h"
 #include "os2/dialogs.h"
 #include "os2/windows.h"
 #include "pm/message_queue.h"
@@ -15,15 +16,9 @@
 
 namespace platform::pm {
 
-// A place in cells, relative to the parent's client area (top-level
-// windows: to the screen's top-left corner).
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int cx = 0;
-  int cy = 0;
-  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + cx && py < y + cy; }
-};
+// A place in the display's units, relative to the parent's client area
+// (top-level windows: to the screen's top-left corner).
+using Rect = display::Rect;
 
 // A control's own state, owned by its window.
 struct ControlState {
