@@ -26,25 +26,6 @@ void ForEachShownChar(std::string_view text, bool mnemonics, Shown shown) {
   }
 }
 
-// The cells of a box around the rectangle (x, y, cx, cy).
-void DrawBox(CellPainter& painter, const Rect& r, Role role) {
-  if (r.cx < 2 || r.cy < 2) return;
-  int right = r.x + r.cx - 1;
-  int bottom = r.y + r.cy - 1;
-  if (r.cx > 2) {
-    painter.Line(r.x + 1, r.y, right - 1, r.y, role);
-    painter.Line(r.x + 1, bottom, right - 1, bottom, role);
-  }
-  if (r.cy > 2) {
-    painter.Line(r.x, r.y + 1, r.x, bottom - 1, role);
-    painter.Line(right, r.y + 1, right, bottom - 1, role);
-  }
-  painter.Text(r.x, r.y, "┌", role);
-  painter.Text(right, r.y, "┐", role);
-  painter.Text(r.x, bottom, "└", role);
-  painter.Text(right, bottom, "┘", role);
-}
-
 }  // namespace
 
 int TextColumns(std::string_view text, bool mnemonics) {
@@ -103,15 +84,33 @@ void CellPainter::Fill(const Rect& rect, Role role) {
 }
 
 void CellPainter::Line(int x0, int y0, int x1, int y1, Role role) {
-  if (y0 == y1) {
-    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) Put(x, y0, U'─', role);
-  } else {
+  if (x0 == x1 && y0 != y1) {
     for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) Put(x0, y, U'│', role);
+  } else {
+    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) Put(x, y0, U'─', role);
   }
 }
 
+void CellPainter::Box(const Rect& r, Role role) {
+  if (r.cx < 2 || r.cy < 2) return;
+  int right = r.x + r.cx - 1;
+  int bottom = r.y + r.cy - 1;
+  for (int i = r.x + 1; i < right; ++i) {
+    Put(i, r.y, U'─', role);
+    Put(i, bottom, U'─', role);
+  }
+  for (int j = r.y + 1; j < bottom; ++j) {
+    Put(r.x, j, U'│', role);
+    Put(right, j, U'│', role);
+  }
+  Put(r.x, r.y, U'┌', role);
+  Put(right, r.y, U'┐', role);
+  Put(r.x, bottom, U'└', role);
+  Put(right, bottom, U'┘', role);
+}
+
 void CellPainter::Border(const Rect& rect, Edge edge, Role role) {
-  if (edge == Edge::Line || edge == Edge::Etched) DrawBox(*this, rect, role);
+  if (edge == Edge::Line || edge == Edge::Etched) Box(rect, role);
 }
 
 int CellPainter::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
@@ -141,7 +140,7 @@ int CellPainter::Mark(int x, int y, MarkKind kind, bool on, Role role) {
 void CellPainter::WindowFrame(const Rect& rect, std::string_view title, bool active,
                               bool titleBar) {
   Fill(rect, Role::Window);
-  DrawBox(*this, rect, Role::Border);
+  Box(rect, Role::Border);
   if (!titleBar) return;
   Role role = active ? Role::TitleActive : Role::Title;
   for (int x = rect.x + 1; x < rect.x + rect.cx - 1; ++x) Put(x, rect.y, U' ', role);

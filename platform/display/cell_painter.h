@@ -46,6 +46,8 @@ class CellPainter : public Painter {
   // only one of them can be drawn, a blank (never half a character).
   // Returns the columns the character takes.
   int Put(int x, int y, char32_t ch, Role role, bool mnemonic = false);
+  // A box of lines around `rect`, with the corners ┌┐└┘.
+  void Box(const Rect& rect, Role role);
   bool Visible(int x, int y) const;
   void Set(int sx, int sy, const Cell& cell);
 
