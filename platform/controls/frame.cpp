@@ -1,5 +1,5 @@
-// The frame control: a border with the title in its top line. Dialogs and
-// message boxes are frames.
+// The frame control: the window's decoration, its border and title bar, as
+// the display draws it. Dialogs and message boxes are frames.
 #include "controls/frame.h"
 
 #include "controls/control_base.h"
