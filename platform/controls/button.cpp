@@ -6,7 +6,7 @@
 
 #include "controls/control_base.h"
 #include "controls/groups.h"
-#include "pm/canvas.h"
+#include "display/painter.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window.h"
@@ -29,21 +29,21 @@ bool IsCheckBox(const pm::Window& w) {
   return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX;
 }
 
-void Paint(pm::Window& w, pm::Canvas& canvas) {
+void Paint(pm::Window& w, display::Painter& painter) {
   bool focused = pm::Focus() == w.hwnd;
   display::Role role = focused ? display::Role::ButtonFocused : display::Role::Button;
   if (IsRadio(w) || IsCheckBox(w)) {
-    bool on = StateOf(w)->check != 0;
-    const char* mark = IsRadio(w) ? (on ? "(•) " : "( ) ") : (on ? "[x] " : "[ ] ");
-    int x = canvas.Text(0, 0, mark, role);
-    canvas.Text(x, 0, w.text, role, true);
+    display::MarkKind kind = IsRadio(w) ? display::MarkKind::Radio : display::MarkKind::Check;
+    int x = painter.Mark(0, 0, kind, StateOf(w)->check != 0, role);
+    painter.Text(x, 0, w.text, role, true);
     return;
   }
-  int cols = pm::TextColumns(w.text, true) + 4;
-  int x = std::max(0, (canvas.Width() - cols) / 2);
-  x += canvas.Text(x, 0, "[ ", role);
-  x += canvas.Text(x, 0, w.text, role, true);
-  canvas.Text(x, 0, " ]", role);
+  display::Rect face{0, 0, painter.Width(), painter.Height()};
+  display::ButtonLook look;
+  look.focused = focused;
+  look.isDefault = (w.style & BS_DEFAULT) != 0;
+  painter.PushButton(face, w.text, role, look);
+  if (focused) painter.FocusEmphasis(face);
 }
 
 // A user's selection: an auto radio button checks itself and unchecks the
@@ -115,7 +115,7 @@ MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       w->control = std::make_unique<ButtonState>();
       return nullptr;
     case WM_PAINT:
-      Paint(*w, *static_cast<pm::Canvas*>(mp1));
+      Paint(*w, *static_cast<display::Painter*>(mp1));
       return nullptr;
     case WM_CHAR:
       return OnChar(*w, mp1, mp2);

@@ -4,10 +4,13 @@
 // stored as its bytes and is never cut in two.
 #include "controls/entry_field.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/control_base.h"
-#include "pm/canvas.h"
+#include "display/painter.h"
 #include "pm/compositor.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
@@ -22,11 +25,24 @@ namespace {
 // The system's limit for a field created without control data.
 constexpr size_t kDefaultLimit = 32;
 
+// Where the characters stood as the field was last painted: the text and
+// its first character shown, where the text starts, the character box, and
+// for each character shown the byte offset after it and the right edge it
+// reaches. A click finds its character here.
+struct Shown {
+  std::string text;
+  size_t scroll = 0;
+  int textX = 0;
+  display::Size box{1, 1};
+  std::vector<std::pair<size_t, int>> ends;
+};
+
 struct FieldState : pm::ControlState {
   size_t limit = kDefaultLimit;
   size_t caret = 0;   // byte offset
   size_t scroll = 0;  // byte offset of the first character shown
   bool overwrite = false;
+  Shown shown;
 };
 
 FieldState& StateOf(pm::Window& w) { return *static_cast<FieldState*>(w.control.get()); }
@@ -35,27 +51,68 @@ size_t NextChar(const std::string& text, size_t pos) { return pos + text::CharLe
 
 size_t PrevChar(const std::string& text, size_t pos) { return text::CharStartBefore(text, pos); }
 
-int Columns(const std::string& text, size_t from, size_t to) {
-  return pm::TextColumns(std::string_view(text).substr(from, to - from));
-}
-
-// Keeps the caret within the visible columns.
-void ScrollToCaret(pm::Window& w) {
+// The caret moved or the text changed: the field shows it again. A caret
+// before the first character shown scrolls back to it at once; how far
+// to scroll forward is worked out when the field is painted, where the
+// text is measured.
+void CaretMoved(pm::Window& w) {
   FieldState& s = StateOf(w);
-  int width = std::max(1, w.rect.cx);
   if (s.caret < s.scroll) s.scroll = s.caret;
-  while (s.scroll < s.caret && Columns(w.text, s.scroll, s.caret) >= width)
-    s.scroll = NextChar(w.text, s.scroll);
   pm::Invalidate();
 }
 
-void Paint(pm::Window& w, pm::Canvas& canvas) {
+// Scrolls forward, a character at a time, until the caret is within the
+// `room` the text has.
+void KeepCaretInView(pm::Window& w, const display::Painter& painter, int room) {
+  FieldState& s = StateOf(w);
+  std::string_view text = w.text;
+  if (s.caret < s.scroll) s.scroll = s.caret;
+  while (s.scroll < s.caret && painter.TextWidth(text.substr(s.scroll, s.caret - s.scroll)) >= room)
+    s.scroll = NextChar(w.text, s.scroll);
+}
+
+// The right edges of the characters of `text` from `from` on, until one
+// reaches `width`, as `measure` measures them.
+template <typename Measure>
+std::vector<std::pair<size_t, int>> CharEnds(const std::string& text, size_t from, int width,
+                                             Measure measure) {
+  std::vector<std::pair<size_t, int>> ends;
+  for (size_t pos = from; pos < text.size();) {
+    pos = NextChar(text, pos);
+    int right = measure(std::string_view(text).substr(from, pos - from));
+    ends.emplace_back(pos, right);
+    if (right >= width) break;
+  }
+  return ends;
+}
+
+void RememberShown(pm::Window& w, const display::Painter& painter, int textX) {
+  FieldState& s = StateOf(w);
+  s.shown.text = w.text;
+  s.shown.scroll = s.scroll;
+  s.shown.textX = textX;
+  s.shown.box = painter.CharBox();
+  s.shown.ends = CharEnds(w.text, s.scroll, painter.Width(),
+                          [&](std::string_view piece) { return painter.TextWidth(piece); });
+}
+
+// A sunken field with the text half a character box in, centred on the
+// field's height, scrolled so that the caret shows.
+void Paint(pm::Window& w, display::Painter& painter) {
   bool focused = pm::Focus() == w.hwnd;
   display::Role role = focused ? display::Role::FieldFocused : display::Role::Field;
   FieldState& s = StateOf(w);
-  canvas.Fill(role);
-  canvas.Text(0, 0, std::string_view(w.text).substr(s.scroll), role);
-  if (focused) canvas.SetCaret(Columns(w.text, s.scroll, s.caret), 0);
+  display::Rect whole{0, 0, painter.Width(), painter.Height()};
+  display::Size box = painter.CharBox();
+  int x = box.cx / 2;
+  int y = std::max(0, (painter.Height() - box.cy) / 2);
+  KeepCaretInView(w, painter, std::max(1, painter.Width() - 2 * x));
+  RememberShown(w, painter, x);
+  std::string_view text = w.text;
+  painter.Fill(whole, role);
+  painter.Border(whole, display::Edge::Sunken, role);
+  painter.Text(x, y, text.substr(s.scroll), role);
+  if (focused) painter.Caret(x + painter.TextWidth(text.substr(s.scroll, s.caret - s.scroll)), y);
 }
 
 // Inserts one character (its bytes); refused whole, with the alarm, when
@@ -70,7 +127,7 @@ void Insert(pm::Window& w, const std::string& bytes) {
   }
   w.text.replace(s.caret, replaced, bytes);
   s.caret += bytes.size();
-  ScrollToCaret(w);
+  CaretMoved(w);
 }
 
 bool IsControlCharacter(const std::string& bytes) {
@@ -108,7 +165,7 @@ bool EditKey(pm::Window& w, USHORT vk) {
     default:
       return false;
   }
-  ScrollToCaret(w);
+  CaretMoved(w);
   return true;
 }
 
@@ -143,18 +200,29 @@ void SetLimit(pm::Window& w, size_t limit) {
   s.limit = limit;
   if (w.text.size() > limit) w.text.resize(text::FitUtf8(w.text, limit));
   if (s.caret > w.text.size()) s.caret = w.text.size();
-  ScrollToCaret(w);
+  CaretMoved(w);
 }
 
 // A click puts the caret at the character under the pointer (a wide
-// character is hit on either of its two cells).
-void PlaceCaret(pm::Window& w, int column) {
+// character is hit on either half), as the field was last painted. When
+// the text or its scrolling changed since, the characters are taken to be
+// as wide as their columns in character boxes of the last paint.
+void PlaceCaret(pm::Window& w, int x) {
   FieldState& s = StateOf(w);
+  const Shown& shown = s.shown;
+  bool current = shown.text == w.text && shown.scroll == s.scroll;
+  std::vector<std::pair<size_t, int>> ends =
+      current ? shown.ends
+              : CharEnds(w.text, s.scroll, x - shown.textX + 1, [&](std::string_view piece) {
+                  return pm::TextColumns(piece) * shown.box.cx;
+                });
   size_t pos = s.scroll;
-  while (pos < w.text.size() && Columns(w.text, s.scroll, NextChar(w.text, pos)) <= column)
-    pos = NextChar(w.text, pos);
+  for (const auto& [end, right] : ends) {
+    if (shown.textX + right > x) break;
+    pos = end;
+  }
   s.caret = pos;
-  ScrollToCaret(w);
+  CaretMoved(w);
 }
 
 }  // namespace
@@ -168,7 +236,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       SetText(*w, std::string(w->text).c_str());
       return nullptr;
     case WM_PAINT:
-      Paint(*w, *static_cast<pm::Canvas*>(mp1));
+      Paint(*w, *static_cast<display::Painter*>(mp1));
       return nullptr;
     case WM_CHAR:
       return OnChar(*w, mp1, mp2);
@@ -180,7 +248,8 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     case WM_BUTTON1DOWN:
       pm::SetFocus(hwnd);
-      if (pm::Window* again = pm::FindWindow(hwnd)) PlaceCaret(*again, SHORT1FROMMP(mp1));
+      if (pm::Window* again = pm::FindWindow(hwnd))
+        PlaceCaret(*again, static_cast<SHORT>(SHORT1FROMMP(mp1)));
       return MRFROMSHORT(TRUE);
     case WM_QUERYDLGCODE:
       return MRFROMLONG(DLGC_ENTRYFIELD);

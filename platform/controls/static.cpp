@@ -8,31 +8,39 @@
 
 #include "controls/control_base.h"
 #include "controls/wrap_text.h"
-#include "pm/canvas.h"
+#include "display/painter.h"
 #include "pm/window.h"
 
 namespace platform::controls {
 
 namespace {
 
-void Paint(pm::Window& w, pm::Canvas& canvas) {
+// A group box's etched border runs through the middle of its title, half
+// a character box down; the title stands one character box in.
+void Paint(pm::Window& w, display::Painter& painter) {
   ULONG kind = w.style & 0x000f;
+  display::Size box = painter.CharBox();
   if (kind == SS_GROUPBOX) {
-    canvas.Box(0, 0, canvas.Width(), canvas.Height(), display::Role::Border);
-    if (!w.text.empty()) canvas.Text(1, 0, " " + w.text + " ", display::Role::Window, true);
+    int top = box.cy / 2;
+    painter.Border(display::Rect{0, top, painter.Width(), painter.Height() - top},
+                   display::Edge::Etched, display::Role::Border);
+    if (!w.text.empty()) painter.Text(box.cx, 0, " " + w.text + " ", display::Role::Window, true);
     return;
   }
   if (kind == kSsIcon) {
-    canvas.Text(0, 0, w.text, display::Role::Icon);
+    painter.Text(0, 0, w.text, display::Role::Icon);
     return;
   }
   if ((w.style & DT_WORDBREAK) == 0) {
-    canvas.Text(0, 0, w.text, display::Role::Window, true);
+    painter.Text(0, 0, w.text, display::Role::Window, true);
     return;
   }
-  int row = 0;
-  for (const auto& line : WrapText(w.text, canvas.Width()))
-    canvas.Text(0, row++, line, display::Role::Window);
+  int y = 0;
+  auto measure = [&](std::string_view piece) { return painter.TextWidth(piece); };
+  for (const auto& line : WrapText(w.text, painter.Width(), measure)) {
+    painter.Text(0, y, line, display::Role::Window);
+    y += box.cy;
+  }
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void Paint(pm::Window& w, pm::Canvas& canvas) {
 MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
-      if (pm::Window* w = pm::FindWindow(hwnd)) Paint(*w, *static_cast<pm::Canvas*>(mp1));
+      if (pm::Window* w = pm::FindWindow(hwnd)) Paint(*w, *static_cast<display::Painter*>(mp1));
       return nullptr;
     case WM_QUERYDLGCODE:
       return MRFROMLONG(DLGC_STATIC);

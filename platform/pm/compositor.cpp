@@ -1,5 +1,5 @@
 // The compositor: places the top-level windows on the screen, has every
-// window paint itself onto a canvas in z-order, adds the window-list line
+// window paint itself through a painter in z-order, adds the window-list line
 // (as the shell handed it over) at the bottom and hands the screen to the display.
 #include "pm/compositor.h"
 
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "display/cell_painter.h"
 #include "display/display_registry.h"
-#include "pm/canvas.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
+#include "pm/text.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
@@ -103,19 +104,6 @@ std::vector<Window*> PlaceAll(int cols, int rows) {
   return stack;
 }
 
-void PaintTree(display::Screen& screen, Window& w, Rect clip) {
-  if ((w.style & WS_VISIBLE) == 0) return;
-  int x, y;
-  ScreenOrigin(w.hwnd, x, y);
-  Rect area{x, y, w.rect.cx, w.rect.cy};
-  Canvas canvas(screen, area, clip);
-  if (w.classProc != nullptr) w.classProc(w.hwnd, WM_PAINT, MPFROMP(&canvas), nullptr);
-  Rect inner = Intersect(clip, ClientArea(w));
-  std::vector<HWND> kids = w.children;
-  for (HWND kid : kids)
-    if (Window* k = FindWindow(kid)) PaintTree(screen, *k, inner);
-}
-
 // The windows of `stack` (bottom first, placed) that show at least one cell
 // of the desktop, bottom first. A frame paints every cell of its rectangle,
 // so a window wholly beneath frames above it is left out: of a pile of
@@ -169,15 +157,16 @@ bool SomeWindowDoesNotFit(int cols, int rows, int& needCols, int& needRows) {
 // first lines: what they need, and how to reach everything else.
 void PaintNotice(display::Screen& screen, int needCols, int needRows) {
   int desktopRows = std::max(1, DesktopRows(screen.rows));
-  Canvas canvas(screen, Rect{0, 0, screen.cols, desktopRows}, Rect{0, 0, screen.cols, desktopRows});
+  Rect desktop{0, 0, screen.cols, desktopRows};
+  display::CellPainter painter(screen, desktop, desktop);
   const std::string lines[] = {"Terminal too small: " + std::to_string(needCols) + " x " +
                                    std::to_string(needRows) + " needed",
                                kTooSmallHelp};
   int row = 0;
   for (const std::string& line : lines) {
     if (row >= desktopRows) break;
-    canvas.FillRow(row, display::Role::Notice);
-    canvas.Text(0, row, line, display::Role::Notice);
+    painter.Fill(Rect{0, row, screen.cols, 1}, display::Role::Notice);
+    painter.Text(0, row, line, display::Role::Notice);
     ++row;
   }
 }
@@ -216,8 +205,8 @@ std::vector<LineEntry> LayOutLine(const std::vector<WindowListItem>& entries, in
 void PaintWindowList(display::Screen& screen) {
   int row = WindowListRow(screen.rows);
   Rect line{0, row, screen.cols, 1};
-  Canvas canvas(screen, line, line);
-  canvas.FillRow(0, display::Role::WindowList);
+  display::CellPainter painter(screen, line, line);
+  painter.Fill(Rect{0, 0, screen.cols, 1}, display::Role::WindowList);
   std::vector<WindowListItem> entries = WindowListShown();
   int active = ActiveEntryIndex(entries);
   size_t more = 0;
@@ -226,9 +215,9 @@ void PaintWindowList(display::Screen& screen) {
   for (const LineEntry& e : laid) {
     display::Role role = static_cast<int>(e.index) == active ? display::Role::WindowListActive
                                                              : display::Role::WindowList;
-    x = e.x + canvas.Text(e.x, 0, e.label, role) + 1;
+    x = e.x + painter.Text(e.x, 0, e.label, role) + 1;
   }
-  if (more > 0) canvas.Text(x, 0, MoreMark(more), display::Role::WindowList);
+  if (more > 0) painter.Text(x, 0, MoreMark(more), display::Role::WindowList);
 }
 
 // Paints `w` and its descendants with `painter`, each window pointed at in
@@ -247,6 +236,12 @@ void PaintWith(display::Painter& painter, Window& w, Rect clip) {
 
 void PaintApart(display::Painter& painter, Window& w) {
   PaintWith(painter, w, Rect{0, 0, w.rect.cx, w.rect.cy});
+}
+
+// Paints `w` and its descendants onto the one screen of a cell display.
+void PaintTree(display::Screen& screen, Window& w, Rect clip) {
+  display::CellPainter painter(screen, Rect{0, 0, screen.cols, screen.rows}, clip);
+  PaintWith(painter, w, clip);
 }
 
 // Each visible top-level window painted into its own window of the

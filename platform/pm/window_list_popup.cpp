@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "pm/canvas.h"
+#include "display/painter.h"
 #include "pm/compositor.h"
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
+#include "pm/text.h"
 #include "pm/window.h"
 #include "pm/window_list_line.h"
 #include "pm/window_manager.h"
@@ -65,20 +66,24 @@ void Close() {
   if (popup != NULLHANDLE) DestroyWindow(popup);
 }
 
-void Paint(Canvas& canvas) {
+// The entries a line each, the key line last; a line is a character box
+// high, the text one box in.
+void Paint(display::Painter& painter) {
   std::vector<WindowListItem> items = WindowListShown();
   int chosen = ChosenIndex(items);
   KeepChosenInSight(std::max(0, chosen));
-  canvas.Fill(display::Role::Window);
-  int rows = canvas.Height() - 1;
-  for (int row = 0; row < rows; ++row) {
-    int i = g_top + row;
+  display::Size box = painter.CharBox();
+  int lines = std::max(1, painter.Height() / std::max(1, box.cy));
+  painter.Fill(display::Rect{0, 0, painter.Width(), painter.Height()}, display::Role::Window);
+  for (int line = 0; line < lines - 1; ++line) {
+    int i = g_top + line;
     if (i >= static_cast<int>(items.size())) break;
     display::Role role = i == chosen ? display::Role::WindowListActive : display::Role::Window;
-    if (i == chosen) canvas.FillRow(row, role);
-    canvas.Text(1, row, EntryLabel(items[i]), role);
+    int y = line * box.cy;
+    if (i == chosen) painter.Fill(display::Rect{0, y, painter.Width(), box.cy}, role);
+    painter.Text(box.cx, y, EntryLabel(items[i]), role);
   }
-  canvas.Text(1, canvas.Height() - 1, KeyLine(), display::Role::Window);
+  painter.Text(box.cx, (lines - 1) * box.cy, KeyLine(), display::Role::Window);
 }
 
 void Choose(int step, bool toEnd = false) {
@@ -142,7 +147,7 @@ void OnClick(MPARAM mp1) {
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
-      Paint(*static_cast<Canvas*>(mp1));
+      Paint(*static_cast<display::Painter*>(mp1));
       return nullptr;
     case WM_CHAR:
       OnKey(mp1, mp2);

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "display/display_registry.h"
-#include "pm/canvas.h"
+#include "display/painter.h"
 #include "pm/clipboard.h"
 #include "pm/compositor.h"
 #include "pm/frame_window.h"
@@ -74,7 +74,7 @@ void ClientSize(HWND client, int& cols, int& rows) {
 // selection reversed, the label of a view scrolled back at the top right,
 // and the cursor: the program's while the view follows the screen, mark
 // mode's own in mark mode.
-void PaintClient(HWND client, pm::Canvas& canvas) {
+void PaintClient(HWND client, display::Painter& painter) {
   TextSession* session = SessionOfClient(client);
   SessionView* view = ViewOfClient(client);
   if (session == nullptr || view == nullptr) return;
@@ -82,10 +82,12 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
   view->Follow(terminal);
   int back = view->Back();
   std::string label = view->Label();
-  int labelX =
-      label.empty() ? canvas.Width() : std::max(0, canvas.Width() - static_cast<int>(label.size()));
-  for (int y = 0; y < canvas.Height(); ++y) {
-    int end = y == 0 ? labelX : canvas.Width();
+  display::Size grid = painter.GridBox();
+  int cols = painter.Width() / std::max(1, grid.cx);
+  int rows = painter.Height() / std::max(1, grid.cy);
+  int labelX = label.empty() ? cols : std::max(0, cols - static_cast<int>(label.size()));
+  for (int y = 0; y < rows; ++y) {
+    int end = y == 0 ? labelX : cols;
     display::Cell next = terminal.CellAt(0, y, back);
     for (int x = 0; x < end; ++x) {
       display::Cell cell = next;
@@ -99,20 +101,22 @@ void PaintClient(HWND client, pm::Canvas& canvas) {
         wide = false;
       }
       if (view->Selected(x, y)) cell.ink.attributes ^= display::kInkReverse;
-      canvas.PutInk(x, y, cell.ch, cell.combining, cell.ink, wide);
+      painter.GridCell(x, y, cell.ch, cell.combining, cell.ink, wide);
     }
   }
   display::Ink labelInk;
   labelInk.attributes = display::kInkReverse;
+  const char32_t none[display::kCellCombining] = {};
   for (size_t i = 0; i < label.size(); ++i)
-    canvas.PutInk(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), labelInk);
+    painter.GridCell(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), none,
+                     labelInk, false);
   if (pm::Focus() != client) return;
   int x, y;
   if (view->Marking()) {
-    if (view->MarkCursor(x, y, canvas.Height())) canvas.SetCaret(x, y);
+    if (view->MarkCursor(x, y, rows)) painter.GridCaret(x, y);
   } else if (back == 0 && terminal.CursorVisible()) {
     terminal.CursorPosition(x, y);
-    canvas.SetCaret(x, y, terminal.CursorShape());
+    painter.GridCaret(x, y, terminal.CursorShape());
   }
 }
 
@@ -422,7 +426,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (SendMouseToSession(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   switch (msg) {
     case WM_PAINT:
-      PaintClient(hwnd, *static_cast<pm::Canvas*>(mp1));
+      PaintClient(hwnd, *static_cast<display::Painter*>(mp1));
       return nullptr;
     case WM_CHAR:
       SendKeyToSession(hwnd, mp1, mp2, true);

@@ -5,7 +5,6 @@
 
 #include "dialog/message_box.h"
 #include "display/display_registry.h"
-#include "pm/canvas.h"
 #include "pm/compositor.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"

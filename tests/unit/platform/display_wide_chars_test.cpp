@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "display/cell_painter.h"
 #include "headless_session.h"
-#include "pm/canvas.h"
 #include "test_dialog.h"
 #include "text/columns.h"
 #include "utf8_locale_fixture.h"
@@ -17,10 +17,10 @@ namespace {
 using headless::CellRect;
 using headless::ScreenRectOf;
 using platform::display::Cell;
+using platform::display::CellPainter;
+using platform::display::Rect;
 using platform::display::Role;
 using platform::display::Screen;
-using platform::pm::Canvas;
-using platform::pm::Rect;
 namespace ht = platform::testing;
 
 // Widths come from the locale's tables, as on the terminal.
@@ -60,8 +60,8 @@ TEST_F(WideChars, WidthsAreTheTerminals) {
   EXPECT_EQ(platform::text::CharColumns(U'é'), 1);
   EXPECT_EQ(platform::text::CharColumns(U'日'), 2);
   EXPECT_EQ(platform::text::CharColumns(U'😀'), 2);
-  EXPECT_EQ(platform::pm::TextColumns("日本語 x"), 8);
-  EXPECT_EQ(platform::pm::TextColumns("~R日", true), 3);
+  EXPECT_EQ(platform::display::TextColumns("日本語 x"), 8);
+  EXPECT_EQ(platform::display::TextColumns("~R日", true), 3);
   EXPECT_EQ(platform::text::FitColumns("日本語", 5), 6u) << "two characters, never half of one";
   EXPECT_EQ(platform::text::FitColumns("日本語", 1), 3u) << "at least one character";
 }
@@ -76,7 +76,7 @@ struct PaintCase {
   const char* row;  // all 8 cells, "." for a tail
 };
 
-TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
+TEST_F(WideChars, CellPainterNeverShowsHalfACharacter) {
   const PaintCase cases[] = {
       {"two cells each", {0, 0, 8, 1}, "日本x", 0, "", 0, "日.本.x   "},
       {"cut by the clip", {0, 0, 5, 1}, "日本語", 0, "", 0, "日.本.    "},
@@ -90,8 +90,8 @@ TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
     SCOPED_TRACE(c.name);
     Screen screen;
     screen.Resize(8, 1);
-    Canvas(screen, Rect{0, 0, 8, 1}, c.clip).Text(c.at, 0, c.first, Role::Window);
-    Canvas(screen, Rect{0, 0, 8, 1}, Rect{0, 0, 8, 1}).Text(c.at2, 0, c.second, Role::Window);
+    CellPainter(screen, Rect{0, 0, 8, 1}, c.clip).Text(c.at, 0, c.first, Role::Window);
+    CellPainter(screen, Rect{0, 0, 8, 1}, Rect{0, 0, 8, 1}).Text(c.at2, 0, c.second, Role::Window);
     EXPECT_EQ(Row(screen, 0), c.row);
   }
 }
@@ -101,6 +101,7 @@ TEST_F(WideChars, CanvasNeverShowsHalfACharacter) {
 TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
   platform::display::Ink ink;
   ink.fg = 2;
+  const char32_t kNoMarks[platform::display::kCellCombining] = {};
   struct InkCase {
     const char* name;
     Rect clip;
@@ -119,8 +120,8 @@ TEST_F(WideChars, SessionCellsNeverShowHalfACharacter) {
     SCOPED_TRACE(c.name);
     Screen screen;
     screen.Resize(8, 1);
-    Canvas(screen, Rect{0, 0, 8, 1}, c.clip).PutInk(c.at, 0, U'中', ink, true);
-    Canvas(screen, Rect{0, 0, 8, 1}, Rect{0, 0, 8, 1}).Text(2, 0, c.over, Role::Window);
+    CellPainter(screen, Rect{0, 0, 8, 1}, c.clip).GridCell(c.at, 0, U'中', kNoMarks, ink, true);
+    CellPainter(screen, Rect{0, 0, 8, 1}, Rect{0, 0, 8, 1}).Text(2, 0, c.over, Role::Window);
     EXPECT_EQ(Row(screen, 0), c.row);
   }
 }

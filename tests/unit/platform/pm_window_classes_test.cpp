@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "display/painter.h"
 #include "headless_session.h"
-#include "pm/canvas.h"
 #include "pm/frame_window.h"
 #include "pm/placement.h"
 #include "pm/window.h"
@@ -37,7 +37,8 @@ MRESULT Record(char proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   g_received.push_back({proc, hwnd, msg, Bits(mp1)});
   if (msg == WM_CREATE) return g_createAnswer;
   if (msg == WM_PAINT)
-    static_cast<pm::Canvas*>(mp1)->Text(0, 0, "painted", platform::display::Role::Window);
+    static_cast<platform::display::Painter*>(mp1)->Text(0, 0, "painted",
+                                                        platform::display::Role::Window);
   if (msg == WM_QUERYDLGCODE) return MRFROMLONG(DLGC_STATIC);
   (void)mp2;
   return nullptr;
