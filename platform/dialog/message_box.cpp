@@ -13,6 +13,7 @@
 #include "dialog/def_dlg_proc.h"
 #include "dialog/dialog_keys.h"
 #include "dialog/modal_loop.h"
+#include "display/display_registry.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
@@ -120,18 +121,50 @@ HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string
   return pm::CreateWindow(args);
 }
 
+// A box's layout in the display's units: `x` and `y` are the character
+// box (one cell in a terminal), `measure` the width of a text.
+struct BoxUnits {
+  int x = 1;
+  int y = 1;
+  controls::TextMeasure measure;
+  int Width(std::string_view text, bool mnemonics = false) const {
+    return mnemonics ? display::CurrentDisplay().TextWidth(text, true) : measure(text);
+  }
+  // A push button: its text with two characters' room either side, a
+  // line high in cells, a line and three quarters in pixels (the height of
+  // a dialog's buttons).
+  int ButtonWidth(const std::string& label) const {
+    int width = Width(label, true) + 4 * x;
+    return y == 1 ? width : std::max(width, 10 * x);
+  }
+  int ButtonHeight() const { return y == 1 ? 1 : y * 7 / 4; }
+};
+
+BoxUnits UnitsOfDisplay() {
+  display::Display& display = display::CurrentDisplay();
+  BoxUnits units;
+  display::Size box = display.CharBox();
+  units.x = std::max(1, box.cx);
+  units.y = std::max(1, box.cy);
+  units.measure = [&display](std::string_view text) { return display.TextWidth(text); };
+  return units;
+}
+
 HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, ULONG style) {
   auto buttons = ButtonsFor(style);
   const char* icon = IconFor(style);
-  int iconCols = icon != nullptr ? pm::TextColumns(icon) + 1 : 0;
-  int textCols = std::min(kMaxTextColumns, std::max(1, pm::TextColumns(text)));
-  auto lines = controls::WrapText(text, textCols);
-  int rows = std::max<int>(1, static_cast<int>(lines.size()));
-  int buttonCols = 0;
-  for (const auto& b : buttons) buttonCols += pm::TextColumns(b.label, true) + 4 + 2;
-  buttonCols -= 2;
-  int clientCols = std::max({iconCols + textCols, buttonCols, pm::TextColumns(caption) + 2}) + 2;
-  int clientRows = rows + 4;
+  BoxUnits u = UnitsOfDisplay();
+  int iconWidth = icon != nullptr ? u.Width(icon) + u.x : 0;
+  int textWidth = std::min(kMaxTextColumns * u.x, std::max(u.x, u.Width(text)));
+  auto lines = controls::WrapText(text, textWidth, u.measure);
+  int textHeight = std::max<int>(1, static_cast<int>(lines.size())) * u.y;
+  int buttonsWidth = 0;
+  for (const auto& b : buttons) buttonsWidth += u.ButtonWidth(b.label) + 2 * u.x;
+  buttonsWidth -= 2 * u.x;
+  int clientCx =
+      std::max({iconWidth + textWidth, buttonsWidth, u.Width(caption) + 2 * u.x}) + 2 * u.x;
+  int buttonsY = u.y + textHeight + u.y;
+  int clientCy = buttonsY + u.ButtonHeight() + u.y;
 
   pm::FrameWindowArgs args;
   args.title = caption;
@@ -139,8 +172,8 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   args.proc = BoxProc;
   args.style = FS_DLGBORDER;
   args.frameFlags = FCF_TITLEBAR;
-  args.clientCx = clientCols;
-  args.clientCy = clientRows;
+  args.clientCx = clientCx;
+  args.clientCy = clientCy;
   HWND box = pm::CreateFrameWindow(args).frame;
   pm::Window* w = pm::FindWindow(box);
   if (w == nullptr) return NULLHANDLE;
@@ -154,16 +187,17 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
 
   if (icon != nullptr)
     CreateChild(box, pm::kClassStatic, 0xffff, WS_GROUP | controls::kSsIcon, icon,
-                pm::Rect{1, 1, iconCols - 1, 1});
+                pm::Rect{u.x, u.y, iconWidth - u.x, u.y});
   CreateChild(box, pm::kClassStatic, 0xffff, WS_GROUP | SS_TEXT | DT_WORDBREAK, text,
-              pm::Rect{1 + iconCols, 1, textCols, rows});
-  int x = (clientCols - buttonCols) / 2;
+              pm::Rect{u.x + iconWidth, u.y, textWidth, textHeight});
+  int x = (clientCx - buttonsWidth) / 2;
   bool first = true;
   for (const auto& b : buttons) {
-    int cols = pm::TextColumns(b.label, true) + 4;
+    int width = u.ButtonWidth(b.label);
     ULONG bstyle = WS_TABSTOP | BS_PUSHBUTTON | (first ? WS_GROUP : 0);
-    CreateChild(box, pm::kClassButton, b.id, bstyle, b.label, pm::Rect{x, rows + 2, cols, 1});
-    x += cols + 2;
+    CreateChild(box, pm::kClassButton, b.id, bstyle, b.label,
+                pm::Rect{x, buttonsY, width, u.ButtonHeight()});
+    x += width + 2 * u.x;
     first = false;
   }
   return box;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/geometry.h"
@@ -51,6 +52,11 @@ class Display {
   // terminal's: one cell).
   virtual Size CharBox() const { return Size{1, 1}; }
 
+  // The width of `text` in the system font, in the display's units (with
+  // `mnemonics`, "~" marks the next letter and takes no room): for laying
+  // out windows before they paint.
+  virtual int TextWidth(std::string_view text, bool mnemonics = false) const;
+
   // Displays that show each top-level window apart.
   virtual bool ShowsWindowsApart() const { return false; }
   // Creates the display's window for `window.id`, or brings it up to date.
@@ -74,6 +80,10 @@ class Display {
 
   // Appends every input event that is ready; never blocks.
   virtual void ReadInput(std::vector<InputEvent>& out) = 0;
+  // True when input has been read from WaitFd() already and waits in the
+  // display's own queue (a client library reads ahead while it draws): the
+  // loop must not block on the descriptor then.
+  virtual bool InputQueued() const { return false; }
 
   virtual void Bell() = 0;
 

@@ -74,6 +74,8 @@ bool GetMessage(QMSG& out) {
     if (NextInputMessage(out)) return true;
     ActivateDueWindows();
     ComposeIfDirty();
+    // Drawing may have read input ahead.
+    if (display::CurrentDisplay().InputQueued()) continue;
     // An action may install another display: ask afresh each time.
     if (display::CurrentDisplay().RunIdleAction()) continue;
     int limit = display::CurrentDisplay().IdleLimitMillis();
@@ -92,6 +94,7 @@ bool GetMessage(QMSG& out) {
 }
 
 bool MessagesOrInputWaiting() {
+  if (display::CurrentDisplay().InputQueued()) return true;
   auto queue = CurrentThread().queue;
   pollfd fds[2];
   nfds_t count = 0;

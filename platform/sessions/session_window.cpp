@@ -474,7 +474,11 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
+// Session windows are drawn on a display of cells; a display that shows
+// windows apart has none yet, and the program runs detached there.
+bool CanShowSessions() {
+  return pm::CurrentThread().queue != nullptr && !display::CurrentDisplay().ShowsWindowsApart();
+}
 
 void RegisterSessionClass() { pm::RegisterSystemClass(kClientClass, ClientProc, 0); }
 

@@ -239,10 +239,14 @@ void TopLevelWindow::EnsurePixmap() {
 
 void TopLevelWindow::Paint(const std::function<void(Painter&)>& paint) {
   EnsurePixmap();
-  Canvas canvas{pixmap_, draw_, gc_, pixmapCx_, pixmapCy_};
-  PixelPainter painter(x_, canvas);
-  painter.Fill({0, 0, pixmapCx_, pixmapCy_}, Role::Window);
-  paint(painter);
+  {
+    // The painter clips the GC to each window it draws; it lets go of the
+    // clip when it goes, before the whole pixmap is copied.
+    Canvas canvas{pixmap_, draw_, gc_, pixmapCx_, pixmapCy_};
+    PixelPainter painter(x_, canvas);
+    painter.Fill({0, 0, pixmapCx_, pixmapCy_}, Role::Window);
+    paint(painter);
+  }
   painted_ = true;
   Reshow(0, 0, pixmapCx_, pixmapCy_);
   XFlush(x_.display);

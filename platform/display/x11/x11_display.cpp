@@ -6,6 +6,7 @@
 
 #include "display/x11/desktop_identity.h"
 #include "display/x11/key_translation.h"
+#include "display/x11/pixel_painter.h"
 #include "display/x11/x_errors.h"
 
 namespace platform::display::x11 {
@@ -178,6 +179,17 @@ bool X11Display::CheckHangUp() {
     lost_ = true;
   }
   return lost_.load();
+}
+
+int X11Display::TextWidth(std::string_view text, bool mnemonics) const {
+  if (!connection_.fonts) return Display::TextWidth(text, mnemonics);
+  return connection_.fonts->Width(connection_.fonts->System(),
+                                  WithoutMnemonics(text, mnemonics).chars);
+}
+
+bool X11Display::InputQueued() const {
+  if (!Usable()) return false;
+  return XEventsQueued(connection_.display, QueuedAlready) > 0;
 }
 
 void X11Display::ReadInput(std::vector<InputEvent>& out) {

@@ -44,6 +44,8 @@ class X11Display final : public Display {
   void Bell() override;
   void SetClipboard(const std::string& text) override;
   int ReadAgainMillis() const override;
+  bool InputQueued() const override;
+  int TextWidth(std::string_view text, bool mnemonics = false) const override;
   std::string DesktopIdentity() const override { return identity_; }
   void Shutdown() override;
 
