@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/control_base.h"
+#include "display/display_registry.h"
 #include "display/painter.h"
 #include "pm/compositor.h"
 #include "pm/input_router.h"
@@ -98,13 +99,29 @@ void RememberShown(pm::Window& w, const display::Painter& painter, int textX) {
 
 // A sunken field with the text half a character box in, centred on the
 // field's height, scrolled so that the caret shows.
+// The room an ES_MARGIN field's border takes round its text: the 3-D
+// border and a unit's gap (none in cells, where the colours show a field).
+int MarginOf(const pm::Window& w) {
+  int edge = display::CurrentDisplay().EdgeWidth();
+  return (w.style & ES_MARGIN) != 0 && edge > 0 ? edge + 1 : 0;
+}
+
+// An ES_MARGIN field draws its border round the rectangle it was given,
+// which stays the room for its text: the window grows by the margin.
+void AddMargin(pm::Window& w) {
+  int margin = MarginOf(w);
+  w.rect = pm::Rect{w.rect.x - margin, w.rect.y - margin, w.rect.cx + 2 * margin,
+                    w.rect.cy + 2 * margin};
+}
+
 void Paint(pm::Window& w, display::Painter& painter) {
   bool focused = pm::Focus() == w.hwnd;
   display::Role role = focused ? display::Role::FieldFocused : display::Role::Field;
   FieldState& s = StateOf(w);
   display::Rect whole{0, 0, painter.Width(), painter.Height()};
   display::Size box = painter.CharBox();
-  int x = box.cx / 2;
+  int margin = MarginOf(w);
+  int x = margin > 0 ? margin + 1 : box.cx / 2;
   int y = std::max(0, (painter.Height() - box.cy) / 2);
   KeepCaretInView(w, painter, std::max(1, painter.Width() - 2 * x));
   RememberShown(w, painter, x);
@@ -233,6 +250,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
       w->control = std::make_unique<FieldState>();
+      AddMargin(*w);
       SetText(*w, std::string(w->text).c_str());
       return nullptr;
     case WM_PAINT:

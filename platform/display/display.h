@@ -52,6 +52,10 @@ class Display {
   // terminal's: one cell).
   virtual Size CharBox() const { return Size{1, 1}; }
 
+  // The width of a 3-D border (an entry field's, a push button's) in the
+  // display's units; a display of cells draws none.
+  virtual int EdgeWidth() const { return 0; }
+
   // The width of `text` in the system font, in the display's units (with
   // `mnemonics`, "~" marks the next letter and takes no room): for laying
   // out windows before they paint.

@@ -151,9 +151,10 @@ void X11Display::ActivateTopLevel(uint32_t id) {
   event.xclient.data.l[0] = 1;  // from an application
   event.xclient.data.l[1] = static_cast<long>(connection_.lastEventTime);
   XSendEvent(d, connection_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  if (window.IsMapped()) {
-    XSetInputFocus(d, window.Xid(), RevertToParent, connection_.lastEventTime);
-  }
+  // A window not mapped yet cannot take the keyboard: it takes it when it
+  // maps (a desktop without a window manager gives it no other way).
+  focusOnMap_ = window.IsMapped() ? 0 : id;
+  if (window.IsMapped()) XSetInputFocus(d, window.Xid(), RevertToParent, connection_.lastEventTime);
   XFlush(d);
 }
 
@@ -242,6 +243,11 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
       return;
     case MapNotify:
       window->Mapped(true);
+      if (focusOnMap_ == id) {
+        focusOnMap_ = 0;
+        XSetInputFocus(connection_.display, window->Xid(), RevertToParent, CurrentTime);
+        XFlush(connection_.display);
+      }
       if (!anyMapped_) {
         anyMapped_ = true;
         FirstMapped();

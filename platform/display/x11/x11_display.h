@@ -45,6 +45,7 @@ class X11Display final : public Display {
   void SetClipboard(const std::string& text) override;
   int ReadAgainMillis() const override;
   bool InputQueued() const override;
+  int EdgeWidth() const override { return 2; }
   int TextWidth(std::string_view text, bool mnemonics = false) const override;
   std::string DesktopIdentity() const override { return identity_; }
   void Shutdown() override;
@@ -79,6 +80,7 @@ class X11Display final : public Display {
   std::unique_ptr<PasteReceiver> paste_;
   InputMethod inputMethod_;
   bool anyMapped_ = false;
+  uint32_t focusOnMap_ = 0;  // the window to take the keyboard once mapped
 };
 
 }  // namespace platform::display::x11
