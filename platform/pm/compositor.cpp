@@ -247,6 +247,7 @@ void PaintTree(display::Screen& screen, Window& w, Rect clip) {
 // Each visible top-level window painted into its own window of the
 // display, whole.
 void ComposeApart(display::Display& display) {
+  FitWindowListPopup(std::max(1, display.Columns()), std::max(1, display.Rows()));
   for (Window* w : SyncTopLevels(display)) {
     HWND hwnd = w->hwnd;
     display.PaintTopLevel(hwnd, [hwnd](display::Painter& painter) {

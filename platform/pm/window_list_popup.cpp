@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_registry.h"
 #include "display/painter.h"
 #include "pm/compositor.h"
 #include "pm/frame_window.h"
@@ -222,13 +223,17 @@ void SwitchToNextEntry() {
 void FitWindowListPopup(int cols, int desktopRows) {
   Window* f = FindWindow(g_popup);
   if (f == nullptr) return;
+  const display::Display& display = display::CurrentDisplay();
+  display::Size box = display.CharBox();
   std::vector<WindowListItem> items = WindowListShown();
-  int width = std::max(TextColumns(kTitle) + 4, TextColumns(KeyLine()) + 2);
+  int width = std::max(display.TextWidth(kTitle) + 4 * box.cx,
+                       display.TextWidth(KeyLine()) + 2 * box.cx);
   for (const WindowListItem& item : items)
-    width = std::max(width, TextColumns(EntryLabel(item)) + 2);
+    width = std::max(width, display.TextWidth(EntryLabel(item)) + 2 * box.cx);
   int border = 2 * FrameBorder();
+  int lines = std::max<int>(1, static_cast<int>(items.size())) + 1;
   int cx = std::min(cols, width + border);
-  int cy = std::min(desktopRows, std::max<int>(1, static_cast<int>(items.size())) + 1 + border);
+  int cy = std::min(desktopRows, lines * box.cy + border);
   SizeWindow(g_popup, cx, cy);
 }
 
