@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
-          googletest tmux vim-tiny clang libclang-rt-dev ccache)
+          googletest tmux vim-tiny clang libclang-rt-dev ccache
+          # The X11 tests: a private server, keys, the probe's libraries, one font.
+          xvfb xauth xdotool libx11-dev libpng-dev libxdamage-dev libxtst-dev fonts-dejavu-core
+          x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
