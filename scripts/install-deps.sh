@@ -5,7 +5,10 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
           googletest tmux vim-tiny clang libclang-rt-dev ccache
-          libx11-dev libxft-dev libfontconfig1-dev libxtst-dev xvfb fonts-dejavu-core)
+          # The X11 display: Xlib, Xft and fontconfig.
+          libx11-dev libxft-dev libfontconfig1-dev
+          # The X11 tests: a private server, keys, the probe's libraries, one font.
+          xvfb xauth xdotool libpng-dev libxdamage-dev libxtst-dev fonts-dejavu-core x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
