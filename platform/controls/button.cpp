@@ -35,15 +35,17 @@ void Paint(pm::Window& w, display::Painter& painter) {
   if (IsRadio(w) || IsCheckBox(w)) {
     display::MarkKind kind = IsRadio(w) ? display::MarkKind::Radio : display::MarkKind::Check;
     int x = painter.Mark(0, 0, kind, StateOf(w)->check != 0, role);
-    painter.Text(x, 0, w.text, role, true);
+    int width = painter.Text(x, 0, w.text, role, true);
+    // Round the text, where the colours do not show the focus already.
+    if (focused) painter.FocusEmphasis(display::Rect{x - 1, 0, width + 2, painter.Height()});
     return;
   }
   display::Rect face{0, 0, painter.Width(), painter.Height()};
   display::ButtonLook look;
   look.focused = focused;
   look.isDefault = (w.style & BS_DEFAULT) != 0;
+  // The face shows the focus (look.focused).
   painter.PushButton(face, w.text, role, look);
-  if (focused) painter.FocusEmphasis(face);
 }
 
 // A user's selection: an auto radio button checks itself and unchecks the
