@@ -52,6 +52,7 @@ echo "== 32-bit build"
 PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig \
 cmake -S . -B build-32 -G Ninja -DQUINTREL_WERROR=ON "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake -DQUINTREL_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DQUINTREL_X11=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
 cmake --build build-32 -j"$(nproc)"
 # A build that silently came out 64-bit would prove nothing.

@@ -13,7 +13,9 @@
 #include "controls/control_classes.h"
 #include "display/display_registry.h"
 #include "display/terminal/terminal_driver.h"
+#ifdef QUINTREL_X11
 #include "display/x11/x11_driver.h"
+#endif
 #include "host/queues_name_place.h"
 #include "os2/windows.h"
 #include "pm/anchor_block.h"
@@ -41,7 +43,12 @@ display::DisplayDriver ChosenDriver() {
       g_invalidChoice = choice.error;
       return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
     case DisplayKind::X11:
+#ifdef QUINTREL_X11
       return display::x11::X11Driver();
+#else
+      g_invalidChoice = "this build has no X11 display";
+      return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
+#endif
     case DisplayKind::Terminal:
       break;
   }
