@@ -51,13 +51,13 @@ for heading in NAME SYNOPSIS DESCRIPTION KEYS "SESSION TYPES" ENVIRONMENT DIAGNO
   grep -qx "$heading" <<<"$page" || fail "the page has no section $heading"
 done
 grep -q 'quintrel, quintrel-silent - ' <<<"$page" || fail "the page does not name both programs"
-for variable in QUINTREL_DRIVES NO_COLOR TERM LANG; do
+for variable in QUINTREL_DRIVES QUINTREL_DISPLAY DISPLAY NO_COLOR TERM LANG; do
   grep -qw "$variable" <<<"$page" || fail "the page does not describe $variable"
 done
 
-# The desktop entry starts quintrel from the menu, in a terminal.
+# The desktop entry starts quintrel from the menu, as a window of the desktop.
 entry=$prefix/share/applications/quintrel.desktop
-for line in '[Desktop Entry]' 'Type=Application' 'Exec=quintrel' 'Terminal=true'; do
+for line in '[Desktop Entry]' 'Type=Application' 'Exec=quintrel' 'Terminal=false'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
 done
 grep -qE '^Categories=(.*;)?Utility;' "$entry" || fail "the desktop entry is not in Utility"
