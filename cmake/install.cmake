@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package made of it:
-# the two programs, their manual page, the README and copyright notes, and a
-# desktop entry that opens quintrel in a terminal. Nothing else.
+# the two programs, the X11 display's module, their manual page, the README
+# and copyright notes, and a desktop entry that opens quintrel as a window
+# of the desktop. Nothing else.
 include(GNUInstallDirs)
 
 # The manual page, with the version and the date of this release.
@@ -10,6 +11,11 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/quintrel.1.in
 file(CREATE_LINK quintrel.1 ${PROJECT_BINARY_DIR}/man/quintrel-silent.1 SYMBOLIC)
 
 install(TARGETS quintrel quintrel-silent RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The X11 display's module, where the programs look for it: lib/quintrel
+# beside bin/ (platform/display/x11/module/x11_module.h).
+if(QUINTREL_X11)
+  install(TARGETS quintrel_x11 LIBRARY DESTINATION lib/quintrel)
+endif()
 install(FILES ${PROJECT_BINARY_DIR}/man/quintrel.1 ${PROJECT_BINARY_DIR}/man/quintrel-silent.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright

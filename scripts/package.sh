@@ -71,7 +71,8 @@ if [ "${1:-}" = --try ]; then
   $sudo apt-get purge -y -q quintrel
   left=$(dpkg -L quintrel 2>/dev/null || true)
   for path in /usr/bin/quintrel /usr/bin/quintrel-silent /usr/share/doc/quintrel \
-              /usr/share/man/man1/quintrel.1.gz /usr/share/applications/quintrel.desktop; do
+              /usr/lib/quintrel /usr/share/man/man1/quintrel.1.gz \
+              /usr/share/applications/quintrel.desktop; do
     [ ! -e "$path" ] || left+=" $path"
   done
   [ -z "$left" ] || { echo "left behind after purge: $left" >&2; exit 1; }

@@ -14,7 +14,7 @@
 #include "display/display_registry.h"
 #include "display/terminal/terminal_driver.h"
 #ifdef QUINTREL_X11
-#include "display/x11/x11_driver.h"
+#include "shell/x11_module_loader.h"
 #endif
 #include "host/queues_name_place.h"
 #include "os2/windows.h"
@@ -44,7 +44,7 @@ display::DisplayDriver ChosenDriver() {
       return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
     case DisplayKind::X11:
 #ifdef QUINTREL_X11
-      return display::x11::X11Driver();
+      return LoadX11Driver();
 #else
       g_invalidChoice = "this build has no X11 display";
       return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};

@@ -19,13 +19,16 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-expected='bin/quintrel
-bin/quintrel-silent
+module=""
+[ -e "$build/quintrel-x11.so" ] && module='
+lib/quintrel/quintrel-x11.so'
+expected="bin/quintrel
+bin/quintrel-silent$module
 share/applications/quintrel.desktop
 share/doc/quintrel/README.md
 share/doc/quintrel/copyright
 share/man/man1/quintrel-silent.1
-share/man/man1/quintrel.1'
+share/man/man1/quintrel.1"
 actual=$(cd "$prefix" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
   fail "installed files differ from the expected list"
@@ -38,6 +41,18 @@ cmp -s "$silent" "$prefix/bin/quintrel-silent" || fail "bin/quintrel-silent is n
 for program in quintrel quintrel-silent; do
   [ "$(stat -c %a "$prefix/bin/$program")" = 755 ] || fail "bin/$program is not mode 755"
 done
+
+# The installed programs find the X11 display's module where it was put:
+# with no X server to reach, the module itself says so.
+if [ -n "$module" ]; then
+  for program in quintrel quintrel-silent; do
+    said=$(env -u DISPLAY QUINTREL_DISPLAY=x11 "$prefix/bin/$program" </dev/null 2>&1 >/dev/null) || true
+    case $said in
+      *"cannot open display"*) ;;
+      *) fail "bin/$program did not load its X11 display: $said" ;;
+    esac
+  done
+fi
 
 # One page under both names, rendered without a warning.
 man1=$prefix/share/man/man1
