@@ -5,32 +5,15 @@
 #include <iterator>
 
 #include "text/columns.h"
+#include "text/mnemonics.h"
 #include "text/utf8.h"
 
 namespace platform::display {
-namespace {
-
-// Calls `shown(ch, mark)` for each character of `text` as it is shown:
-// with `mnemonics`, a "~" is not shown but marks the character after it.
-template <typename Shown>
-void ForEachShownChar(std::string_view text, bool mnemonics, Shown shown) {
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = text::NextChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    shown(ch, mark);
-    mark = false;
-  }
-}
-
-}  // namespace
 
 int TextColumns(std::string_view text, bool mnemonics) {
   int cols = 0;
-  ForEachShownChar(text, mnemonics, [&](char32_t ch, bool) { cols += text::CharColumns(ch); });
+  text::ForEachShownChar(text, mnemonics,
+                         [&](char32_t ch, bool) { cols += text::CharColumns(ch); });
   return cols;
 }
 
@@ -115,8 +98,8 @@ void CellPainter::Border(const Rect& rect, Edge edge, Role role) {
 
 int CellPainter::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
   int col = x;
-  ForEachShownChar(text, mnemonics,
-                   [&](char32_t ch, bool mark) { col += Put(col, y, ch, role, mark); });
+  text::ForEachShownChar(text, mnemonics,
+                         [&](char32_t ch, bool mark) { col += Put(col, y, ch, role, mark); });
   return col - x;
 }
 

@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
+#include "text/mnemonics.h"
 #include "text/utf8.h"
 
 namespace platform::display::x11 {
-
-MnemonicText WithoutMnemonics(std::string_view text, bool mnemonics) {
-  MnemonicText out;
-  bool mark = false;
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t ch = text::NextChar(text, pos);
-    if (mnemonics && ch == U'~' && !mark) {
-      mark = true;
-      continue;
-    }
-    out.chars.push_back(ch);
-    out.marked.push_back(mark);
-    mark = false;
-  }
-  return out;
-}
 
 PixelPainter::~PixelPainter() {
   if (!clipped_) return;
@@ -84,7 +69,7 @@ void PixelPainter::DrawChars(XftFont* base, int x, int baseline, std::u32string_
 }
 
 int PixelPainter::TextWidth(std::string_view text, bool mnemonics) const {
-  return x_.fonts->Width(x_.fonts->System(), WithoutMnemonics(text, mnemonics).chars);
+  return x_.fonts->Width(x_.fonts->System(), text::WithoutMnemonics(text, mnemonics).chars);
 }
 
 void PixelPainter::Fill(const Rect& rect, Role role) {
@@ -120,7 +105,7 @@ int PixelPainter::Text(int x, int y, std::string_view text, Role role, bool mnem
 }
 
 int PixelPainter::TextAt(int x, int y, std::string_view text, Role role, bool mnemonics) {
-  MnemonicText shown = WithoutMnemonics(text, mnemonics);
+  text::ShownText shown = text::WithoutMnemonics(text, mnemonics);
   XftFont* font = x_.fonts->System();
   RoleColours colours = ColoursOf(role);
   int width = x_.fonts->Width(font, shown.chars);

@@ -71,13 +71,4 @@ class PixelPainter final : public Painter {
   bool clipped_ = false;
 };
 
-// Text with its mnemonic marks taken out: the characters to show, and
-// which of them to underline. With `mnemonics`, a "~" is not shown but
-// marks the character after it (so "~~" shows a marked "~").
-struct MnemonicText {
-  std::u32string chars;
-  std::vector<bool> marked;
-};
-MnemonicText WithoutMnemonics(std::string_view text, bool mnemonics);
-
 }  // namespace platform::display::x11

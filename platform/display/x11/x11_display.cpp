@@ -8,6 +8,7 @@
 #include "display/x11/key_translation.h"
 #include "display/x11/pixel_painter.h"
 #include "display/x11/x_errors.h"
+#include "text/mnemonics.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -185,7 +186,7 @@ bool X11Display::CheckHangUp() {
 int X11Display::TextWidth(std::string_view text, bool mnemonics) const {
   if (!connection_.fonts) return Display::TextWidth(text, mnemonics);
   return connection_.fonts->Width(connection_.fonts->System(),
-                                  WithoutMnemonics(text, mnemonics).chars);
+                                  text::WithoutMnemonics(text, mnemonics).chars);
 }
 
 bool X11Display::InputQueued() const {
