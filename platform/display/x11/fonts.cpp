@@ -63,12 +63,17 @@ std::unique_ptr<Fonts> Fonts::Open(::Display* display, int screen, const FontReq
   fonts->charBox_ =
       Size{static_cast<int>(std::lround(extents.xOff / 52.0)), LineHeight(fonts->system_)};
   if (fonts->charBox_.cx < 1) fonts->charBox_.cx = 1;
-
-  XftFont* grid = fonts->Grid(false, false);
-  XGlyphInfo cell{};
-  XftTextExtents8(display, grid, reinterpret_cast<const FcChar8*>("M"), 1, &cell);
-  fonts->gridBox_ = Size{cell.xOff > 0 ? cell.xOff : grid->max_advance_width, LineHeight(grid)};
+  // The grid's font waits for the first grid: a dialog has none.
   return fonts;
+}
+
+Size Fonts::GridBox() {
+  if (gridBox_.cx > 0) return gridBox_;
+  XftFont* grid = Grid(false, false);
+  XGlyphInfo cell{};
+  XftTextExtents8(display_, grid, reinterpret_cast<const FcChar8*>("M"), 1, &cell);
+  gridBox_ = Size{cell.xOff > 0 ? cell.xOff : grid->max_advance_width, LineHeight(grid)};
+  return gridBox_;
 }
 
 Fonts::~Fonts() {

@@ -49,7 +49,8 @@ class Fonts {
   // The average width of "a".."z" and "A".."Z" (rounded), and the height
   // of a line.
   Size CharBox() const { return charBox_; }
-  Size GridBox() const { return gridBox_; }
+  // The grid's cell (its font opened on the first call).
+  Size GridBox();
   // What opening the system font cost (fontconfig's configuration
   // included).
   std::chrono::microseconds LoadTime() const { return loadTime_; }
