@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "display/x11/remembered_font.h"
 #include "text/utf8.h"
 
 namespace platform::display::x11 {
@@ -44,9 +45,17 @@ std::unique_ptr<Fonts> Fonts::Open(::Display* display, int screen, const FontReq
   fonts->dpi_ = ScreenDpi(display, screen);
   fonts->pixelSize_ = request.points * fonts->dpi_ / 72.0;
   fonts->gridFamily_ = request.gridFamily;
-  fonts->system_ = fonts->OpenFamily(request.family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
-  if (!fonts->system_)
-    fonts->system_ = fonts->OpenFamily("sans", FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+  // The font chosen last time, without fontconfig's configuration; else
+  // fontconfig chooses, and the choice is remembered for the next start.
+  std::string key = FontChoiceKey(display, request, fonts->dpi_);
+  fonts->system_ = OpenRememberedFont(display, screen, key);
+  fonts->remembered_ = fonts->system_ != nullptr;
+  if (!fonts->system_) {
+    fonts->system_ = fonts->OpenFamily(request.family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+    if (!fonts->system_)
+      fonts->system_ = fonts->OpenFamily("sans", FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+    if (fonts->system_) RememberFont(key, fonts->system_);
+  }
   if (!fonts->system_) fonts->system_ = XftFontOpenXlfd(display, screen, "fixed");
   if (!fonts->system_) {
     error = "no font can be opened";

@@ -54,6 +54,9 @@ class Fonts {
   // What opening the system font cost (fontconfig's configuration
   // included).
   std::chrono::microseconds LoadTime() const { return loadTime_; }
+  // True when the system font was the one remembered from an earlier
+  // start (fontconfig's configuration not loaded for it).
+  bool Remembered() const { return remembered_; }
   // The family of the file fontconfig chose for the system font.
   std::string SystemFamily() const;
 
@@ -82,6 +85,7 @@ class Fonts {
   Size charBox_;
   Size gridBox_;
   std::chrono::microseconds loadTime_{0};
+  bool remembered_ = false;
 };
 
 // `text` (UTF-8; a byte of no character stands for itself) as code points.

@@ -54,6 +54,8 @@ class X11Display final : public Display {
   unsigned long XidOf(uint32_t id) const;
   // What opening the system font cost.
   std::chrono::microseconds FontLoadTime() const;
+  // True when the system font was the one remembered from an earlier start.
+  bool FontRemembered() const { return connection_.fonts && connection_.fonts->Remembered(); }
   // The connection is gone.
   bool Lost() const { return lost_.load(); }
 

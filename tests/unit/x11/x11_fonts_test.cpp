@@ -32,5 +32,56 @@ TEST(X11FontsTest, CharBoxOfTheFontAtNinetySixDpi) {
   }
 }
 
+// The font fontconfig chose is remembered: the next start opens it without
+// fontconfig's configuration, at the same character box; a different size
+// asked for, or a remembered file that makes no sense, has fontconfig
+// choose again (and the new choice is remembered).
+TEST(X11FontsTest, TheChosenFontIsRememberedForTheNextStart) {
+  XvfbServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_FALSE(server.CacheFolder().empty());
+  struct Open {
+    double points;
+    bool spoilFirst;
+    bool remembered;
+  };
+  const Open opens[] = {
+      {9, false, false},                      // nothing remembered yet
+      {9, false, true},                       // the same choice again
+      {12, false, false},                     // another size
+      {12, false, true},  {12, true, false},  // the file spoilt
+      {12, false, true},
+  };
+  platform::display::Size first{};
+  for (const Open& o : opens) {
+    SCOPED_TRACE(std::to_string(o.points) + (o.spoilFirst ? " spoilt" : ""));
+    if (o.spoilFirst) {
+      // The key kept, the font's pattern replaced by one whose file is gone.
+      std::string path = server.CacheFolder() + "/quintrel/x11-font";
+      std::FILE* file = std::fopen(path.c_str(), "r");
+      ASSERT_NE(file, nullptr);
+      char key[16384] = {};
+      ASSERT_NE(std::fgets(key, sizeof key, file), nullptr);
+      std::fclose(file);
+      file = std::fopen(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(key, file);
+      std::fputs("DejaVu Sans:file=/nonexistent/font.ttf:pixelsize=12\n", file);
+      std::fclose(file);
+    }
+    std::string error;
+    FontRequest request;
+    request.family = "DejaVu Sans";
+    request.points = o.points;
+    auto display = X11Display::Open(error, server.Name().c_str(), request);
+    ASSERT_TRUE(display) << error;
+    EXPECT_EQ(display->FontRemembered(), o.remembered);
+    if (o.points == 9 && !o.remembered) first = display->CharBox();
+    if (o.points == 9 && o.remembered) {
+      EXPECT_EQ(display->CharBox(), first);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace x11_test

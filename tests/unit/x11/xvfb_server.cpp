@@ -6,11 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace x11_test {
 
 XvfbServer::XvfbServer() {
+  // What the display remembers (its font) goes to a folder of the test's
+  // own, never to the user's cache.
+  char folder[] = "/tmp/quintrel-x11-cache.XXXXXX";
+  if (mkdtemp(folder) != nullptr) {
+    cacheFolder_ = folder;
+    setenv("XDG_CACHE_HOME", folder, 1);
+  }
   int fds[2];
   if (pipe(fds) != 0) return;
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
@@ -49,7 +57,15 @@ XvfbServer::XvfbServer() {
   name_ = ":" + number;
 }
 
-XvfbServer::~XvfbServer() { Kill(); }
+XvfbServer::~XvfbServer() {
+  Kill();
+  if (!cacheFolder_.empty()) {
+    std::string file = cacheFolder_ + "/quintrel/x11-font";
+    unlink(file.c_str());
+    rmdir((cacheFolder_ + "/quintrel").c_str());
+    rmdir(cacheFolder_.c_str());
+  }
+}
 
 void XvfbServer::Kill() {
   if (pid_ <= 0) return;

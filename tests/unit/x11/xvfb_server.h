@@ -21,10 +21,13 @@ class XvfbServer {
   const std::string& Name() const { return name_; }
   // Ends the server at once (a crash of the desktop).
   void Kill();
+  // XDG_CACHE_HOME while the server lives: a folder of its own.
+  const std::string& CacheFolder() const { return cacheFolder_; }
 
  private:
   pid_t pid_ = -1;
   std::string name_;
+  std::string cacheFolder_;
 };
 
 }  // namespace x11_test
