@@ -10,6 +10,7 @@
 
 #include "headless_session.h"
 #include "pm/window.h"
+#include "pm/window_manager.h"
 #include "test_dialog.h"
 #include "testing/headless.h"
 #include "testing/headless_display.h"
@@ -24,12 +25,14 @@ constexpr int kDesktopCx = 1024;
 constexpr int kDesktopCy = 768;
 
 ULONG g_boxResult = 0;
+bool g_ownedBox = false;  // Run opens a box owned by the dialog
 
 // The test dialog whose Run opens a box (owned by the desktop, as the
 // launcher's are) and whose Exit ends it with 1.
 MRESULT EXPENTRY BoxOnRunProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_OK) {
-    g_boxResult = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "A report", "Box", 0, MB_ENTER);
+    g_boxResult = WinMessageBox(HWND_DESKTOP, g_ownedBox ? hwnd : HWND_DESKTOP, "A report", "Box",
+                                0, g_ownedBox ? MB_OKCANCEL : MB_ENTER);
     return 0;
   }
   if (msg == WM_SYSCOMMAND || msg == WM_CLOSE)
@@ -62,6 +65,7 @@ class WindowsApart : public ::testing::Test {
  protected:
   void SetUp() override {
     g_boxResult = 0;
+    g_ownedBox = false;
     Desktop().ShowWindowsApart(kCharBox);
     dlg = test_dialog::Load(BoxOnRunProc);
     ASSERT_NE(dlg, NULLHANDLE);
@@ -115,6 +119,34 @@ TEST_F(WindowsApart, ABoxStandsOverTheDialogAndItsCloseIsItsOnlyButton) {
     EXPECT_EQ(g_boxResult, static_cast<ULONG>(MBID_ENTER));
     EXPECT_EQ(Shown(box), nullptr);
     EXPECT_TRUE(Called("remove " + std::to_string(box)));
+    ht::PressChar("e", true);
+  });
+  EXPECT_EQ(WinProcessDlg(dlg), 1u);
+}
+
+// A box owned by the dialog disables it while it shows: the desktop is told
+// it is modal, and the desktop activating the dialog activates the box.
+TEST_F(WindowsApart, ABoxOwnedByTheDialogIsModal) {
+  g_ownedBox = true;
+  ht::Script([] { ht::PressChar("r", true); });
+  ht::Script([this] {
+    auto boxes = ht::OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const platform::display::TopLevel* t = Shown(boxes[0].hwnd);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->owner, dlg);
+    EXPECT_TRUE(t->modal);
+    DesktopEvent(InputEvent::Kind::Activate, dlg);
+  });
+  ht::Script([] {
+    auto boxes = ht::OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(platform::pm::ActiveWindow(), boxes[0].hwnd);
+    // Its close button is its Cancel.
+    DesktopEvent(InputEvent::Kind::Close, boxes[0].hwnd);
+  });
+  ht::Script([] {
+    EXPECT_EQ(g_boxResult, static_cast<ULONG>(MBID_CANCEL));
     ht::PressChar("e", true);
   });
   EXPECT_EQ(WinProcessDlg(dlg), 1u);
