@@ -1,3 +1,5 @@
+# shellcheck shell=bash disable=SC2034
+# (the X11_ variables are read by the scripts that source this file)
 # Helpers for the X11 end-to-end tests: the program runs on a private Xvfb
 # server (1024x768, 24 bits, 96 dots an inch, no window manager), with a
 # private font configuration, its stdin and stdout not a terminal; the test
@@ -33,7 +35,6 @@ X11_STEP=""
 X11_PID=""
 X11_WINDOW=""
 X11_STATUS=""
-X11_PROGRAM=""
 X11_SERVER_PID=""
 X11_SHELL=$BASHPID
 X11_TIMERS=()
@@ -135,7 +136,6 @@ x11_start() {
   done
   [ $# -gt 0 ] && shift
   args=("$@")
-  X11_PROGRAM=$program
   env -u TERM -u WINDOWID LANG=C.UTF-8 "${settings[@]}" "$program" "${args[@]}" \
     </dev/null >"$X11_DIR/stdout" 2>"$X11_DIR/stderr" &
   X11_PID=$!
@@ -230,9 +230,9 @@ x11_wait_exit() {
 # reference instead). A window still changing gets two more chances; the
 # shot, and the difference in red, stay in the temporary folder on failure.
 x11_shot_compare() {
-  local name=$1 window=$2 attempt
+  local name=$1 window=$2 _
   local shot="$X11_DIR/shots/$name.png" reference="$X11_REFERENCE_DIR/$name.png"
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     x11_wait_painted "$window"
     x11_probe shot "$window" "$shot" || x11_fail "no screenshot of window $window"
     if [ "${X11_REGENERATE:-0}" = 1 ]; then

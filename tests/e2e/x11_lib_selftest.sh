@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Shows that the X11 helpers work, on xmessage (not the product): waiting
-# for a window by title, its properties, a screenshot written as a
-# reference and compared with itself and with a changed picture, keys, the
-# desktop's close button and the program's end.
+# Shows that the X11 helpers work, on xmessage and on a small client of the
+# tests with known windows (BUILD/tests/tools/x11_sample_window), not on
+# the product: waiting for a window by pid and by title, its properties, a
+# transient box, pixels, a screenshot written as a reference and compared
+# with itself and with a changed picture, keys, the desktop's close button
+# and the program's end.
 #
 #   bash tests/e2e/x11_lib_selftest.sh BUILD
 set -u
@@ -91,5 +93,61 @@ case $output in
   *"no window --name No such window within 1s"*) ;;
   *) x11_fail "the failure does not say why: $output" ;;
 esac
+
+sample="$build/tests/tools/x11_sample_window"
+
+x11_step "a window found by its pid, every property as the client set it"
+x11_start "$sample"
+x11_wait_window
+main=$X11_WINDOW
+while read -r key expected; do
+  [ "$(x11_info "$main" "$key")" = "$expected" ] ||
+    x11_fail "$key: '$(x11_info "$main" "$key")', not '$expected'"
+done <<TABLE
+title Sample ✓
+class sample,Sample
+pid $X11_PID
+size 200x100
+min 150x80
+max 400x300
+transient_for 0
+state _NET_WM_STATE_ABOVE
+type _NET_WM_WINDOW_TYPE_NORMAL
+mapped 1
+TABLE
+
+x11_step "pixels in the window's colours"
+x11_wait_painted "$main"
+while read -r x y expected; do
+  [ "$(x11_probe pixel "$main" "$x" "$y")" = "$expected" ] ||
+    x11_fail "pixel $x,$y: $(x11_probe pixel "$main" "$x" "$y"), not $expected"
+done <<TABLE
+15 15 #ff0000
+45 15 #0000ff
+199 99 #ffffff
+TABLE
+
+x11_step "a key opens a transient box, found by its title; Escape closes it"
+x11_key "$main" m
+x11_wait_window --name "Sample box"
+box=$X11_WINDOW
+[ "$box" != "$main" ] || x11_fail "the box is the main window"
+[ "$(x11_info "$box" transient_for)" = "$main" ] ||
+  x11_fail "the box is transient for '$(x11_info "$box" transient_for)', not $main"
+[ "$(x11_info "$box" type)" = "_NET_WM_WINDOW_TYPE_DIALOG" ] || x11_fail "box type"
+[ "$(x11_info "$box" class)" = "box,Sample" ] || x11_fail "box class"
+x11_key "$box" Escape
+x11_wait_gone "$box"
+
+x11_step "the close button ends the client with its own status"
+x11_close "$main"
+x11_wait_gone "$main"
+x11_wait_exit
+[ "$X11_STATUS" = 3 ] || x11_fail "the client ended with $X11_STATUS"
+
+x11_step "a title given after the window is shown is waited for"
+x11_start "$sample" -- --title-after-map
+x11_wait_window --name "Sample ✓"
+[ "$(x11_info "$X11_WINDOW" pid)" = "$X11_PID" ] || x11_fail "another window"
 
 echo "PASS"

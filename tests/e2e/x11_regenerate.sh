@@ -5,7 +5,7 @@
 #
 #   bash tests/e2e/x11_regenerate.sh BUILD
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 2
 build=$(realpath -e -- "${1:?usage: x11_regenerate.sh BUILD}") || exit 2
 [ -x "$build/quintrel" ] || { echo "no quintrel in $build" >&2; exit 2; }
 status=0
