@@ -5,7 +5,6 @@
 #include <map>
 
 #include "pm/frame_window.h"
-#include "pm/window_list_line.h"
 #include "pm/window_manager.h"
 
 namespace platform::pm {
@@ -46,11 +45,11 @@ void FitToDesktop(Window& w, display::Size desktop) {
 
 }  // namespace
 
-display::TopLevel TopLevelOf(const Window& w, display::Size desktop) {
+display::TopLevel DescribeTopLevel(const Window& w, display::Size desktop) {
   display::TopLevel t;
   t.id = w.hwnd;
   HWND owner =
-      w.owner != NULLHANDLE && w.owner != HWND_DESKTOP ? pm::TopLevelOf(w.owner) : NULLHANDLE;
+      w.owner != NULLHANDLE && w.owner != HWND_DESKTOP ? TopLevelOf(w.owner) : NULLHANDLE;
   if (owner == NULLHANDLE && w.firstForActivation) owner = DesktopOwnedBoxOwner(w.hwnd);
   t.owner = owner;
   t.title = w.text;
@@ -88,7 +87,7 @@ std::vector<Window*> SyncTopLevels(display::Display& display) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr) continue;
     FitToDesktop(*w, desktop);
-    display::TopLevel t = TopLevelOf(*w, desktop);
+    display::TopLevel t = DescribeTopLevel(*w, desktop);
     auto known = shown.windows.find(hwnd);
     if (known == shown.windows.end() || !(known->second == t)) {
       display.UpdateTopLevel(t);

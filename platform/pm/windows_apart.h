@@ -15,7 +15,7 @@ namespace platform::pm {
 
 // What the display keeps of a top-level window, from its record; `desktop`
 // is the desktop's size in the display's units.
-display::TopLevel TopLevelOf(const Window& w, display::Size desktop);
+display::TopLevel DescribeTopLevel(const Window& w, display::Size desktop);
 
 // Brings the display up to date: windows made or changed since the last
 // call, windows gone, and the active window. Returns the visible top-level
