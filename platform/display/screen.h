@@ -21,8 +21,9 @@ enum class Role : uint8_t {
   Icon,        // message box icon
   WindowList,  // bottom line
   WindowListActive,
-  Notice,  // "terminal too small" line
-  Inked,   // colours chosen by the program (the cell's Ink), not by the role
+  Notice,     // "terminal too small" line
+  Selection,  // the selected text of an entry field
+  Inked,      // colours chosen by the program (the cell's Ink), not by the role
 };
 
 // The look a text session's program gave a cell: colours as numbers of the

@@ -68,6 +68,8 @@ const char* RoleName(Role role) {
       return "WindowListActive";
     case Role::Notice:
       return "Notice";
+    case Role::Selection:
+      return "Selection";
     case Role::Inked:
       return "Inked";
   }

@@ -4,8 +4,10 @@
 # brings it back) and Ctrl+backslash quits it, all by the session's own
 # terminal, while the launcher runs on; a paste of two lines runs two
 # commands; F6 and F12 reach a program through the window list. In the
-# dialog Ctrl+Z and Ctrl+backslash do nothing, and Ctrl+C ends the launcher
-# with exit status 0, the terminal given back and the sessions hung up.
+# dialog Ctrl+Z and Ctrl+backslash do nothing, a selection in an entry field
+# is copied with Ctrl+Insert and pasted with Shift+Insert, and Ctrl+C ends
+# the launcher with exit status 0, the terminal given back and the sessions
+# hung up.
 #
 # Usage: test_keys_and_pastes.sh PROGRAM
 
@@ -106,6 +108,14 @@ e2e_type "still-here"
 e2e_wait_for "still-here"
 e2e_expect_running
 launcher_stopped && e2e_fail "Ctrl+Z stopped the launcher"
+
+e2e_step "an entry field's selection: Ctrl+Insert copies it, Shift+Insert pastes it in the next field"
+e2e_keys S-Left S-Left S-Left S-Left C-IC
+e2e_keys Tab S-IC
+e2e_type "-pasted"
+e2e_wait_for "here-pasted"
+e2e_expect_no_text "still-here-pasted"
+e2e_expect_text "still-here"
 
 e2e_step "Ctrl+C in the dialog ends the launcher; a session's program is hung up"
 e2e_run sleep 314159 "OS/2 Window" No

@@ -1,8 +1,10 @@
 // The colour scheme: a light grey dialog on a blue desktop, black-on-cyan
 // entry fields, focus shown in cyan (buttons) or bright white on blue
-// (fields), the active title and window-list entry in reverse video, and
-// the size notice in white on red. Without colour the same distinctions
-// are made with reverse video, bold and underline.
+// (fields), the active title, the window-list entry and an entry field's
+// selection in bright white on black, and the size notice in white on red.
+// Without colour the same distinctions are made with reverse video, bold
+// and underline: a selection is bold in normal video inside the focused
+// field's reverse video.
 #include "display/terminal/role_look.h"
 
 namespace platform::display::terminal {
@@ -22,6 +24,7 @@ RoleLook ColourLook(Role role) {
       return {Black, White, kPlain};
     case Role::TitleActive:
     case Role::WindowListActive:
+    case Role::Selection:
       return {White, Black, kBold};
     case Role::Field:
       return {Black, Cyan, kPlain};
@@ -58,6 +61,7 @@ RoleLook PlainLook(Role role) {
     case Role::FieldFocused:
       return {Default, Default, kReverse};
     case Role::Icon:
+    case Role::Selection:
       return {Default, Default, kBold};
     case Role::Notice:
       return {Default, Default, kReverse | kBold};

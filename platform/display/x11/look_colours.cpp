@@ -25,6 +25,7 @@ constexpr std::array kRoleTable{
     RoleEntry{Role::WindowList, {kWhite, kBlack}},
     RoleEntry{Role::WindowListActive, {kDarkBlue, kWhite}},
     RoleEntry{Role::Notice, {kLightGrey, kBlack}},
+    RoleEntry{Role::Selection, {kDarkBlue, kWhite}},
     RoleEntry{Role::Inked, {kSessionBackground, kSessionForeground}},
 };
 

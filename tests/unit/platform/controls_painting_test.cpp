@@ -214,6 +214,113 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(Text 3,2 "defghijkl" FieldFocused)", "Caret 66,2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A focused entry field draws its text in runs: before the selection, the
+// selection in its own look, after it, each from where the one before
+// ended; the caret stays at its end of the selection. Without the focus
+// the selection is not shown.
+TEST(EntryFieldSelectionPainting, DrawsTheSelectedRunInItsOwnLook) {
+  headless::Session session;
+  pm::FrameWindowArgs args;
+  args.title = "Sample";
+  args.frameFlags = FCF_TITLEBAR;
+  args.clientCx = 60;
+  args.clientCy = 12;
+  HWND frame = pm::CreateFrameWindow(args).frame;
+  ASSERT_NE(frame, NULLHANDLE);
+  struct Case {
+    const char* name;
+    const char* text;
+    SHORT first, last;  // the selection in characters; the caret at `last`
+    bool focused;
+    Size window;
+    Size charBox;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"in the middle",
+       "hello",
+       1,
+       3,
+       true,
+       {10, 1},
+       kCell,
+       {"Fill 0,0 10x1 FieldFocused", "Border 0,0 10x1 Sunken FieldFocused",
+        R"(Text 0,0 "h" FieldFocused)", R"(Text 1,0 "el" Selection)",
+        R"(Text 3,0 "lo" FieldFocused)", "Caret 3,0"}},
+      {"from the start, the caret before it",
+       "hello",
+       2,
+       0,
+       true,
+       {10, 1},
+       kCell,
+       {"Fill 0,0 10x1 FieldFocused", "Border 0,0 10x1 Sunken FieldFocused",
+        R"(Text 0,0 "he" Selection)", R"(Text 2,0 "llo" FieldFocused)", "Caret 0,0"}},
+      {"to the end",
+       "hello",
+       3,
+       5,
+       true,
+       {10, 1},
+       kCell,
+       {"Fill 0,0 10x1 FieldFocused", "Border 0,0 10x1 Sunken FieldFocused",
+        R"(Text 0,0 "hel" FieldFocused)", R"(Text 3,0 "lo" Selection)", "Caret 5,0"}},
+      // Counted in characters, cut at their bytes.
+      {"characters of several bytes",
+       "aé€b",
+       1,
+       3,
+       true,
+       {10, 1},
+       kCell,
+       {"Fill 0,0 10x1 FieldFocused", "Border 0,0 10x1 Sunken FieldFocused",
+        R"(Text 0,0 "a" FieldFocused)", R"(Text 1,0 "é€" Selection)",
+        R"(Text 3,0 "b" FieldFocused)", "Caret 3,0"}},
+      {"without the focus",
+       "hello",
+       1,
+       3,
+       false,
+       {10, 1},
+       kCell,
+       {"Fill 0,0 10x1 Field", "Border 0,0 10x1 Sunken Field", R"(Text 0,0 "hello" Field)"}},
+      // Scrolled so that the caret at the end shows: the selection starts
+      // in view, after two characters of 7 pixels each.
+      {"scrolled, in pixels",
+       "abcdefghijkl",
+       5,
+       12,
+       true,
+       {70, 20},
+       kPixel,
+       {"Fill 0,0 70x20 FieldFocused", "Border 0,0 70x20 Sunken FieldFocused",
+        R"(Text 3,2 "de" FieldFocused)", R"(Text 17,2 "fghijkl" Selection)", "Caret 66,2"}},
+      // The part of the selection scrolled out of view is not drawn.
+      {"scrolled past its start, in pixels",
+       "abcdefghijkl",
+       1,
+       12,
+       true,
+       {70, 20},
+       kPixel,
+       {"Fill 0,0 70x20 FieldFocused", "Border 0,0 70x20 Sunken FieldFocused",
+        R"(Text 3,2 "defghijkl" Selection)", "Caret 66,2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND hwnd = WinCreateWindow(frame, WC_ENTRYFIELD, c.text, WS_VISIBLE | ES_MARGIN, 1, 1, 20, 1,
+                                frame, HWND_TOP, 100, nullptr, nullptr);
+    ASSERT_NE(hwnd, NULLHANDLE);
+    WinSendMsg(hwnd, EM_SETSEL, MPFROM2SHORT(c.first, c.last), nullptr);
+    WinSetFocus(HWND_DESKTOP, c.focused ? hwnd : frame);
+    RecordingPainter painter(c.window, c.charBox);
+    WinSendMsg(hwnd, WM_PAINT, MPFROMP(static_cast<platform::display::Painter*>(&painter)),
+               nullptr);
+    EXPECT_EQ(painter.Take(), c.want);
+    WinDestroyWindow(hwnd);
+  }
+}
+
 // The frame draws the window's decoration: active or not, with the title
 // bar that FCF_TITLEBAR asks for.
 TEST(FramePainting, DrawsTheWindowFrameWithItsTitleBarAndActivity) {

@@ -20,7 +20,7 @@ constexpr RolePair kDistinct[] = {
     {Role::Title, Role::TitleActive},   {Role::WindowList, Role::WindowListActive},
     {Role::Window, Role::Field},        {Role::Window, Role::Notice},
     {Role::Desktop, Role::Notice},      {Role::Window, Role::ButtonFocused},
-    {Role::Window, Role::FieldFocused},
+    {Role::Window, Role::FieldFocused}, {Role::FieldFocused, Role::Selection},
 };
 
 // Roles whose text may carry a mnemonic or sits next to one.
@@ -30,7 +30,7 @@ constexpr Role kMnemonicRoles[] = {Role::Window, Role::Button, Role::ButtonFocus
 constexpr Role kAllRoles[] = {
     Role::Desktop,    Role::Window,           Role::Border, Role::Title,         Role::TitleActive,
     Role::Field,      Role::FieldFocused,     Role::Button, Role::ButtonFocused, Role::Icon,
-    Role::WindowList, Role::WindowListActive, Role::Notice};
+    Role::WindowList, Role::WindowListActive, Role::Notice, Role::Selection};
 
 class TerminalLook : public ::testing::TestWithParam<bool> {};
 

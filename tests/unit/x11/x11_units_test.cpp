@@ -127,6 +127,7 @@ TEST(X11ColoursTest, PaletteAndRoles) {
   EXPECT_EQ(ColoursOf(Role::Window), (RoleColours{0xcccccc, 0x000000}));
   EXPECT_EQ(ColoursOf(Role::Field).background, 0xffffffu);
   EXPECT_EQ(ColoursOf(Role::WindowListActive), (RoleColours{0x000080, 0xffffff}));
+  EXPECT_EQ(ColoursOf(Role::Selection), (RoleColours{0x000080, 0xffffff}));
   EXPECT_EQ(ErrorLine(3, 12), "X error: BadWindow (request 12)");
   EXPECT_EQ(ErrorLine(160, 139), "X error: error 160 (request 139)");
 }
