@@ -82,7 +82,7 @@ build "build" configure_and_build build \
 # run here, so only they are built.
 build "sanitizer build" configure_and_build build-sanitize \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_WERROR=OFF -DQUINTREL_SANITIZE=ON \
-  -- platform_tests program_tests program_tests_silent
+  -- platform_tests program_tests program_tests_silent x11_tests x11_probe_tests
 
 # The checks of the tree itself (installing, layouts, layers) run with the
 # plain build.

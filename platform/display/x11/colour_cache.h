@@ -13,6 +13,8 @@ class ColourCache {
   ColourCache(::Display* display, Visual* visual, Colormap colormap)
       : display_(display), visual_(visual), colormap_(colormap) {}
   ~ColourCache();
+  // Forgets the colours without a call to the server (it is gone).
+  void Abandon() { colours_.clear(); }
   ColourCache(const ColourCache&) = delete;
   ColourCache& operator=(const ColourCache&) = delete;
 

@@ -85,6 +85,13 @@ Size Fonts::GridBox() {
   return gridBox_;
 }
 
+void Fonts::Abandon() {
+  system_ = nullptr;
+  for (XftFont*& font : grid_) font = nullptr;
+  standIns_.clear();
+  standInFor_.clear();
+}
+
 Fonts::~Fonts() {
   std::vector<XftFont*> all{system_};
   for (XftFont* font : grid_) all.push_back(font);

@@ -36,6 +36,8 @@ class Fonts {
   static std::unique_ptr<Fonts> Open(::Display* display, int screen, const FontRequest& request,
                                      std::string& error);
   ~Fonts();
+  // Forgets the fonts without a call to Xlib (the server is gone).
+  void Abandon();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 

@@ -363,8 +363,11 @@ void X11Display::Shutdown() {
     for (auto& [id, window] : windows_) window->Abandon();
     windows_.clear();
     inputMethod_.Abandon();
-    (void)connection_.fonts.release();
-    (void)connection_.colours.release();
+    // What Xlib holds is left to it; our own records go.
+    if (connection_.fonts) connection_.fonts->Abandon();
+    if (connection_.colours) connection_.colours->Abandon();
+    connection_.fonts.reset();
+    connection_.colours.reset();
     connection_.display = nullptr;
     return;
   }
