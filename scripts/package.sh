@@ -1,80 +1,115 @@
 #!/usr/bin/env bash
-# Builds the Debian package quintrel_<version>_<arch>.deb from the programs
-# of the build tree (build/, as scripts/test.sh makes it) into build/package
-# and inspects it: its contents, its control data, and lintian's verdict
-# (errors fail the script). Installs what it needs with apt-get if missing.
+# Builds the Debian package the way Debian builds it (dpkg-buildpackage from
+# debian/, the project's tests left out) in build/package, and checks it:
+# lintian --pedantic (an error or a warning fails; notes are shown) and
+# hardening-check on both programs and the X11 display's module. Installs
+# what it needs with apt-get when missing.
 #   scripts/package.sh            builds and checks the package
-#   scripts/package.sh --try      also installs it with apt-get, runs
-#                                 quintrel from the PATH in tmux, and purges
-#                                 it again (as root; changes this machine)
+#   scripts/package.sh --try      also installs it, runs quintrel --version,
+#                                 finds its manual page, runs the package's
+#                                 own test (debian/tests) and purges it again
+#                                 (as root; changes this machine, unless a
+#                                 quintrel was installed before: then it
+#                                 leaves that one alone and says so)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev dpkg-dev lintian)
-[ "${1:-}" = --try ] && packages+=(tmux)
+try=0
+case "${1:-}" in
+  "") ;;
+  --try) try=1 ;;
+  *) echo "usage: scripts/package.sh [--try]" >&2; exit 2 ;;
+esac
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+packages=(build-essential debhelper devscripts lintian fakeroot man-db
+          cmake ninja-build pkg-config libncurses-dev libvterm-dev
+          libx11-dev libxft-dev libfontconfig1-dev)
+[ "$try" = 1 ] && packages+=(tmux)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 if [ ${#missing[@]} -ne 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "== installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# What debian/control asks for, should the list above fall behind it.
+dpkg-checkbuilddeps
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+version=$(dpkg-parsechangelog -S Version)
+out=build/package
+src=$out/quintrel-$version
 
-echo "== build"
-cmake -S . -B build -G Ninja -DQUINTREL_WERROR=ON "${launcher[@]}" >/dev/null
-cmake --build build -j"$(nproc)" --target quintrel quintrel-silent
+echo "== source tree in $src"
+rm -rf "$out"
+mkdir -p "$src"
+# The tracked and the new files of this tree, without build folders.
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf - | tar -xf - -C "$src"
 
-echo "== package"
-rm -rf build/package
-cpack --config build/CPackConfig.cmake -B build/package >/dev/null
-deb=$(ls build/package/quintrel_*.deb)
+echo "== dpkg-buildpackage"
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=2
+# ccache, when present, keeps rebuilds of the same tree quick; the objects
+# are the compiler's own, so the package is the same.
+command -v ccache >/dev/null && export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+  >"$out/build.log" 2>&1 || { tail -40 "$out/build.log" >&2; echo "build failed: $out/build.log" >&2; exit 1; }
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+deb=$out/quintrel_${version}_${arch}.deb
+changes=$out/quintrel_${version}_${arch}.changes
+[ -f "$deb" ] || { echo "no $deb" >&2; exit 1; }
 echo "$deb"
+sha256sum "$deb"
 
 echo "== contents"
 dpkg-deb -c "$deb"
 echo "== control"
-dpkg -I "$deb"
-echo "== lintian"
-# Errors fail; warnings and notes are printed (docs/building.md says which
-# remain, and why).
-lintian --fail-on error --display-info "$deb"
+dpkg-deb -I "$deb"
 
-if [ "${1:-}" = --try ]; then
-  echo "== install, run from the PATH, purge"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get install -y -q "./$deb"
-  man -w quintrel-silent >/dev/null
-  session=quintrel-package-try
-  tmux() { command tmux -L "$session" "$@"; }
-  tmux kill-server 2>/dev/null || true
-  tmux new-session -d -s "$session" -x 80 -y 24 "quintrel; sleep 5"
-  shown=""
-  for _ in $(seq 1 50); do
-    shown=$(tmux capture-pane -p -t "$session")
-    grep -q QUINTREL <<<"$shown" && break
-    sleep 0.1
-  done
-  tmux send-keys -t "$session" M-e
-  tmux kill-server 2>/dev/null || true
-  grep -q QUINTREL <<<"$shown" || { echo "quintrel did not show its dialog" >&2; exit 1; }
-  echo "quintrel ran from $(command -v quintrel)"
-  $sudo apt-get purge -y -q quintrel
-  left=$(dpkg -L quintrel 2>/dev/null || true)
-  for path in /usr/bin/quintrel /usr/bin/quintrel-silent /usr/share/doc/quintrel \
-              /usr/lib/quintrel /usr/share/man/man1/quintrel.1.gz \
-              /usr/share/applications/quintrel.desktop; do
-    [ ! -e "$path" ] || left+=" $path"
-  done
-  [ -z "$left" ] || { echo "left behind after purge: $left" >&2; exit 1; }
-  echo "purged: nothing left"
+echo "== lintian --pedantic"
+lintian --pedantic --display-info --fail-on error,warning "$changes"
+
+echo "== hardening-check"
+unpacked=$out/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+# Stack protector, fortified functions, RELRO, immediate binding and PIE must
+# all be found. Control-flow protection (-fcf-protection) is not among
+# Debian 12's build flags, so it is not asked for.
+hardening-check --nocfprotection "$unpacked/usr/bin/quintrel" "$unpacked/usr/bin/quintrel-silent" \
+  "$unpacked/usr/lib/quintrel/quintrel-x11.so"
+
+[ "$try" = 1 ] || exit 0
+
+echo "== install, run, purge"
+if installed quintrel || [ -e /usr/bin/quintrel ]; then
+  echo "quintrel is installed already (not by this script): not installing or purging it"
+  exit 0
 fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get install -y -q "./$deb"
+status=0
+quintrel --version || status=1
+man -w quintrel || status=1
+man -w quintrel-silent || status=1
+bash debian/tests/start-and-report || status=1
+"${sudo[@]}" apt-get purge -y -q quintrel
+left=""
+for path in /usr/bin/quintrel /usr/bin/quintrel-silent /usr/lib/quintrel /usr/share/doc/quintrel \
+            /usr/share/man/man1/quintrel.1.gz /usr/share/man/man1/quintrel-silent.1.gz \
+            /usr/share/applications/quintrel.desktop; do
+  [ ! -e "$path" ] || left+=" $path"
+done
+[ -z "$left" ] || { echo "left behind after purge:$left" >&2; exit 1; }
+echo "purged: nothing left"
+[ "$status" = 0 ] || { echo "the installed package failed a check" >&2; exit 1; }
