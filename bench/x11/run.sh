@@ -27,24 +27,8 @@ idle=${BENCH_X11_IDLE:-5}
 keys=${BENCH_X11_KEYS:-5}
 tools="${BENCH_BUILD:-build-bench}/bench-x11"
 
-as_root() {
-  if [ "$(id -u)" = 0 ]; then "$@"; elif sudo -n true 2>/dev/null; then sudo "$@"; else return 1; fi
-}
-
-# Installs Debian packages that are missing; false if they cannot be.
-ensure_packages() {
-  local missing=()
-  for pkg in "$@"; do
-    dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$pkg")
-  done
-  [ ${#missing[@]} = 0 ] && return 0
-  command -v apt-get >/dev/null || return 1
-  echo "bench: installing ${missing[*]}" >&2
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1 && return 0
-  as_root apt-get update -qq >/dev/null 2>&1 &&
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1
-}
+# shellcheck source=bench/packages.sh
+source bench/packages.sh
 
 ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev x11-utils ||
   { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, x11-utils" >&2; exit 1; }

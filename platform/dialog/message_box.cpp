@@ -122,13 +122,13 @@ HWND CreateChild(HWND box, ULONG atom, USHORT id, ULONG style, const std::string
 }
 
 // A box's layout in the display's units: `x` and `y` are the character
-// box (one cell in a terminal), `measure` the width of a text.
+// box (one cell in a terminal); texts are measured by the display.
 struct BoxUnits {
+  const display::Display& display;
   int x = 1;
   int y = 1;
-  controls::TextMeasure measure;
   int Width(std::string_view text, bool mnemonics = false) const {
-    return mnemonics ? display::CurrentDisplay().TextWidth(text, true) : measure(text);
+    return display.TextWidth(text, mnemonics);
   }
   // A push button: its text with two characters' room either side, a
   // line high in cells, a line and three quarters in pixels (the height of
@@ -141,13 +141,9 @@ struct BoxUnits {
 };
 
 BoxUnits UnitsOfDisplay() {
-  display::Display& display = display::CurrentDisplay();
-  BoxUnits units;
+  const display::Display& display = display::CurrentDisplay();
   display::Size box = display.CharBox();
-  units.x = std::max(1, box.cx);
-  units.y = std::max(1, box.cy);
-  units.measure = [&display](std::string_view text) { return display.TextWidth(text); };
-  return units;
+  return BoxUnits{display, std::max(1, box.cx), std::max(1, box.cy)};
 }
 
 HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, ULONG style) {
@@ -156,7 +152,8 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
   BoxUnits u = UnitsOfDisplay();
   int iconWidth = icon != nullptr ? u.Width(icon) + u.x : 0;
   int textWidth = std::min(kMaxTextColumns * u.x, std::max(u.x, u.Width(text)));
-  auto lines = controls::WrapText(text, textWidth, u.measure);
+  auto lines =
+      controls::WrapText(text, textWidth, [&u](std::string_view piece) { return u.Width(piece); });
   int textHeight = std::max<int>(1, static_cast<int>(lines.size())) * u.y;
   int buttonsWidth = 0;
   for (const auto& b : buttons) buttonsWidth += u.ButtonWidth(b.label) + 2 * u.x;

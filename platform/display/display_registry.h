@@ -21,6 +21,14 @@ struct DisplayDriver {
 // The driver that CurrentDisplay() opens a display with.
 void SetDisplayDriver(DisplayDriver driver);
 
+// A display that cannot be had: `why` on standard error after the
+// program's name, and the process ends with exit code 1.
+[[noreturn]] void ExitWithoutDisplay(const std::string& why);
+// A driver that opens no display but says `why` and ends the process so
+// (a choice that names no display, a driver that cannot be loaded); its
+// desktop is "none".
+DisplayDriver RefusingDriver(std::string why);
+
 // The display of this process: the one installed, else a new one from the
 // driver; without either, a display of no cells that reads nothing.
 Display& CurrentDisplay();

@@ -4,18 +4,12 @@
 // layer that owns it (the window manager never names the layers above it).
 // Each call hands the desktop the process shows down to the host, which
 // claims queue names under it; then the thread gets its anchor block.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "controls/control_classes.h"
 #include "display/display_registry.h"
 #include "display/terminal/terminal_driver.h"
-#ifdef QUINTREL_X11
-#include "shell/x11_module_loader.h"
-#endif
 #include "host/queues_name_place.h"
 #include "os2/windows.h"
 #include "pm/anchor_block.h"
@@ -23,31 +17,23 @@
 #include "sessions/session_window.h"
 #include "shell/display_choice.h"
 #include "trace/call_trace.h"
+#ifdef QUINTREL_X11
+#include "shell/x11_module_loader.h"
+#endif
 
 namespace platform::shell {
 namespace {
-
-// The choice that names no display: opening it says why and ends the
-// process, as a display that cannot open does.
-std::string g_invalidChoice;
-
-std::unique_ptr<display::Display> RefuseDisplay() {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, g_invalidChoice.c_str());
-  std::exit(EXIT_FAILURE);
-}
 
 display::DisplayDriver ChosenDriver() {
   DisplayChoice choice = ChooseDisplayForProcess();
   switch (choice.kind) {
     case DisplayKind::Invalid:
-      g_invalidChoice = choice.error;
-      return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
+      return display::RefusingDriver(choice.error);
     case DisplayKind::X11:
 #ifdef QUINTREL_X11
       return LoadX11Driver();
 #else
-      g_invalidChoice = "this build has no X11 display";
-      return display::DisplayDriver{RefuseDisplay, [] { return std::string("none"); }};
+      return display::RefusingDriver("this build has no X11 display");
 #endif
     case DisplayKind::Terminal:
       break;

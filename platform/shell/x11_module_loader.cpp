@@ -5,9 +5,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +13,6 @@
 
 namespace platform::shell {
 namespace {
-
-std::string g_loadError;
 
 // The folder of the running program (/proc/self/exe), or "" when unknown.
 std::string ProgramFolder() {
@@ -29,14 +24,8 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }
 
-std::unique_ptr<display::Display> RefuseX11() {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, g_loadError.c_str());
-  std::exit(EXIT_FAILURE);
-}
-
-display::DisplayDriver Refusal(std::string why) {
-  g_loadError = std::move(why);
-  return display::DisplayDriver{RefuseX11, [] { return std::string("none"); }};
+display::DisplayDriver Refusal(const std::string& why) {
+  return display::RefusingDriver("cannot load the X11 display: " + why);
 }
 
 void* OpenModule(std::string& error) {
@@ -65,16 +54,15 @@ void* OpenModule(std::string& error) {
 display::DisplayDriver LoadX11Driver() {
   std::string error;
   void* module = OpenModule(error);
-  if (module == nullptr) return Refusal("cannot load the X11 display: " + error);
+  if (module == nullptr) return Refusal(error);
   auto version =
       reinterpret_cast<display::x11::VersionEntry>(dlsym(module, display::x11::kVersionEntry));
   auto driver =
       reinterpret_cast<display::x11::DriverEntry>(dlsym(module, display::x11::kDriverEntry));
-  if (version == nullptr || driver == nullptr)
-    return Refusal("cannot load the X11 display: its module has no entry");
+  if (version == nullptr || driver == nullptr) return Refusal("its module has no entry");
   if (std::strcmp(version(), QUINTREL_VERSION) != 0)
-    return Refusal(std::string("cannot load the X11 display: its module is version ") + version() +
-                   ", the program " + QUINTREL_VERSION);
+    return Refusal(std::string("its module is version ") + version() + ", the program " +
+                   QUINTREL_VERSION);
   display::DisplayDriver loaded;
   driver(&loaded);
   return loaded;

@@ -194,14 +194,9 @@ void HeadlessDisplay::RemoveTopLevel(uint32_t id) {
 }
 
 void HeadlessDisplay::PaintTopLevel(uint32_t id,
-                                    const std::function<void(display::Painter&)>& paint) {
-  std::function<display::Painter*(uint32_t)> painterFor;
-  {
-    std::lock_guard lock(mutex_);
-    desktopCalls_.push_back("paint " + std::to_string(id));
-    painterFor = painterFor_;
-  }
-  if (display::Painter* painter = painterFor ? painterFor(id) : nullptr) paint(*painter);
+                                    const std::function<void(display::Painter&)>& /*paint*/) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("paint " + std::to_string(id));
 }
 
 void HeadlessDisplay::ActivateTopLevel(uint32_t id) {
@@ -217,11 +212,6 @@ std::vector<display::TopLevel> HeadlessDisplay::TopLevels() const {
 std::vector<std::string> HeadlessDisplay::DesktopCalls() const {
   std::lock_guard lock(mutex_);
   return desktopCalls_;
-}
-
-void HeadlessDisplay::SetPainter(std::function<display::Painter*(uint32_t id)> painterFor) {
-  std::lock_guard lock(mutex_);
-  painterFor_ = std::move(painterFor);
 }
 
 HeadlessDisplay* CurrentHeadlessDisplay() { return g_current.load(); }

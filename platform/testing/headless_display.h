@@ -42,11 +42,9 @@ class HeadlessDisplay : public display::Display {
   // The top-level windows as the window manager last described them.
   std::vector<display::TopLevel> TopLevels() const;
   // What the window manager asked of the desktop, in order: "update <id>",
-  // "remove <id>", "activate <id>", "paint <id>".
+  // "remove <id>", "activate <id>", "paint <id>" (painting is not done: the
+  // controls' drawing is tested with a recording painter).
   std::vector<std::string> DesktopCalls() const;
-  // The painter a top-level window is painted with (nullptr: painting is
-  // not watched); set it before the window paints.
-  void SetPainter(std::function<display::Painter*(uint32_t id)> painterFor);
 
   bool RunIdleAction() override;
   int IdleLimitMillis() const override;
@@ -83,7 +81,6 @@ class HeadlessDisplay : public display::Display {
   display::Size charBox_{1, 1};
   std::vector<display::TopLevel> topLevels_;
   std::vector<std::string> desktopCalls_;
-  std::function<display::Painter*(uint32_t)> painterFor_;
 };
 
 // The headless display installed now, or nullptr.

@@ -1,10 +1,6 @@
 // The terminal driver, as the display registry opens it.
 #include "display/terminal/terminal_driver.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_identity.h"
 
@@ -15,8 +11,7 @@ std::unique_ptr<Display> OpenTerminalDisplay() {
   std::string error;
   std::unique_ptr<TerminalDisplay> display = TerminalDisplay::Open(error);
   if (display) return display;
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-  std::exit(EXIT_FAILURE);
+  ExitWithoutDisplay(error);
 }
 
 }  // namespace

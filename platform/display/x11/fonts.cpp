@@ -40,7 +40,6 @@ std::u32string CodePoints(std::string_view text) {
 
 std::unique_ptr<Fonts> Fonts::Open(::Display* display, int screen, const FontRequest& request,
                                    std::string& error) {
-  auto start = std::chrono::steady_clock::now();
   std::unique_ptr<Fonts> fonts(new Fonts(display, screen));
   fonts->dpi_ = ScreenDpi(display, screen);
   fonts->pixelSize_ = request.points * fonts->dpi_ / 72.0;
@@ -48,7 +47,7 @@ std::unique_ptr<Fonts> Fonts::Open(::Display* display, int screen, const FontReq
   // The font chosen last time, without fontconfig's configuration; else
   // fontconfig chooses, and the choice is remembered for the next start.
   std::string key = FontChoiceKey(display, request, fonts->dpi_);
-  fonts->system_ = OpenRememberedFont(display, screen, key);
+  fonts->system_ = OpenRememberedFont(display, key);
   fonts->remembered_ = fonts->system_ != nullptr;
   if (!fonts->system_) {
     fonts->system_ = fonts->OpenFamily(request.family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
@@ -61,8 +60,6 @@ std::unique_ptr<Fonts> Fonts::Open(::Display* display, int screen, const FontReq
     error = "no font can be opened";
     return nullptr;
   }
-  fonts->loadTime_ = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
 
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -4,7 +4,6 @@
 // has it, found through fontconfig the first time it is needed.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,9 +52,6 @@ class Fonts {
   Size CharBox() const { return charBox_; }
   // The grid's cell (its font opened on the first call).
   Size GridBox();
-  // What opening the system font cost (fontconfig's configuration
-  // included).
-  std::chrono::microseconds LoadTime() const { return loadTime_; }
   // True when the system font was the one remembered from an earlier
   // start (fontconfig's configuration not loaded for it).
   bool Remembered() const { return remembered_; }
@@ -86,7 +82,6 @@ class Fonts {
   std::map<char32_t, XftFont*> standInFor_;
   Size charBox_;
   Size gridBox_;
-  std::chrono::microseconds loadTime_{0};
   bool remembered_ = false;
 };
 

@@ -119,7 +119,7 @@ std::string FontChoiceKey(::Display* display, const FontRequest& request, double
   return OneLine(key);
 }
 
-XftFont* OpenRememberedFont(::Display* display, int screen, const std::string& key) {
+XftFont* OpenRememberedFont(::Display* display, const std::string& key) {
   std::string path = RememberedFile();
   if (path.empty()) return nullptr;
   std::string rememberedKey, name;
@@ -132,7 +132,6 @@ XftFont* OpenRememberedFont(::Display* display, int screen, const std::string& k
     FcPatternDestroy(pattern);
     return nullptr;
   }
-  (void)screen;
   XftFont* font = XftFontOpenPattern(display, pattern);  // owns the pattern when it opens
   if (font == nullptr) FcPatternDestroy(pattern);
   return font;

@@ -19,7 +19,7 @@ std::string FontChoiceKey(::Display* display, const FontRequest& request, double
 
 // The font remembered for `key`, opened; nullptr when none is remembered
 // for it or it cannot be opened (its file gone).
-XftFont* OpenRememberedFont(::Display* display, int screen, const std::string& key);
+XftFont* OpenRememberedFont(::Display* display, const std::string& key);
 
 // Remembers `font` (its pattern, without the character set and languages
 // that the font's file gives again) as the choice for `key`. Nothing is

@@ -92,10 +92,6 @@ Size X11Display::CharBox() const {
   return connection_.fonts ? connection_.fonts->CharBox() : Size{1, 1};
 }
 
-std::chrono::microseconds X11Display::FontLoadTime() const {
-  return connection_.fonts ? connection_.fonts->LoadTime() : std::chrono::microseconds{0};
-}
-
 unsigned long X11Display::XidOf(uint32_t id) const {
   auto found = windows_.find(id);
   return found == windows_.end() ? 0 : found->second->Xid();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,8 +51,6 @@ class X11Display final : public Display {
 
   // The X window that shows the top-level window `id` (0: none).
   unsigned long XidOf(uint32_t id) const;
-  // What opening the system font cost.
-  std::chrono::microseconds FontLoadTime() const;
   // True when the system font was the one remembered from an earlier start.
   bool FontRemembered() const { return connection_.fonts && connection_.fonts->Remembered(); }
   // The connection is gone.

@@ -1,9 +1,5 @@
 #include "display/x11/x11_driver.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
 #include "display/x11/desktop_identity.h"
 #include "display/x11/x11_display.h"
 
@@ -14,8 +10,7 @@ std::unique_ptr<Display> OpenX11Display() {
   std::string error;
   std::unique_ptr<X11Display> display = X11Display::Open(error);
   if (display) return display;
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-  std::exit(EXIT_FAILURE);
+  ExitWithoutDisplay(error);
 }
 
 }  // namespace

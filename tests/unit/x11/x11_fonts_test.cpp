@@ -27,8 +27,6 @@ TEST(X11FontsTest, CharBoxOfTheFontAtNinetySixDpi) {
     EXPECT_LE(box.cx, 9);
     EXPECT_GE(box.cy, 12);
     EXPECT_LE(box.cy, 20);
-    std::printf("%s: char box %dx%d, font opened in %.2f ms\n", c.family, box.cx, box.cy,
-                static_cast<double>(display->FontLoadTime().count()) / 1000.0);
   }
 }
 
