@@ -8,7 +8,9 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libg
           # The X11 display: Xlib, Xft and fontconfig.
           libx11-dev libxft-dev libfontconfig1-dev
           # The X11 tests: a private server, keys, the probe's libraries, one font.
-          xvfb xauth xdotool libpng-dev libxdamage-dev libxtst-dev fonts-dejavu-core x11-utils)
+          xvfb xauth xdotool libpng-dev libxdamage-dev libxtst-dev fonts-dejavu-core x11-utils
+          # A small EWMH window manager for the tests of the desktop's windows.
+          openbox)
 
 missing=()
 for p in "${packages[@]}"; do

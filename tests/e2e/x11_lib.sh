@@ -36,6 +36,7 @@ X11_PID=""
 X11_WINDOW=""
 X11_STATUS=""
 X11_SERVER_PID=""
+X11_WM_PID=""
 X11_SHELL=$BASHPID
 X11_TIMERS=()
 mkdir -p "$X11_DIR/shots"
@@ -48,6 +49,10 @@ x11_cleanup() {
   [ "$BASHPID" = "$X11_SHELL" ] || return 0
   x11_stop_program
   [ ${#X11_TIMERS[@]} -gt 0 ] && kill "${X11_TIMERS[@]}" 2>/dev/null
+  if [ -n "${X11_WM_PID:-}" ]; then
+    kill "$X11_WM_PID" 2>/dev/null
+    wait "$X11_WM_PID" 2>/dev/null
+  fi
   if [ -n "$X11_SERVER_PID" ]; then
     kill "$X11_SERVER_PID" 2>/dev/null
     wait "$X11_SERVER_PID" 2>/dev/null
@@ -114,6 +119,28 @@ x11_start_server() {
   export XDG_CACHE_HOME="$X11_DIR/cache"
   # The fonts' cache made once here, not by the first program measured.
   fc-cache >/dev/null 2>&1 || true
+}
+
+# Starts a small EWMH window manager (openbox, with its default settings
+# and no session manager) on the private server and waits until it has
+# announced itself on the root window (_NET_SUPPORTING_WM_CHECK). Skips
+# the test (77) where openbox is not installed. Without it, the server has
+# no window manager, as the other tests want.
+x11_start_wm() {
+  command -v openbox >/dev/null || { echo "SKIP: openbox is not installed" >&2; exit 77; }
+  command -v xprop >/dev/null || { echo "SKIP: xprop is not installed" >&2; exit 77; }
+  x11_start_server
+  [ -n "${X11_WM_PID:-}" ] && return 0
+  mkdir -p "$X11_DIR/wm"
+  HOME="$X11_DIR/wm" XDG_CONFIG_HOME="$X11_DIR/wm" openbox --sm-disable \
+    >"$X11_DIR/wm.log" 2>&1 &
+  X11_WM_PID=$!
+  local deadline=$((SECONDS + X11_TIMEOUT))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    kill -0 "$X11_WM_PID" 2>/dev/null || x11_fail "openbox did not start: $(tail -n 3 "$X11_DIR/wm.log")"
+    [ $SECONDS -lt $deadline ] || x11_fail "openbox did not announce itself"
+    sleep 0.05
+  done
 }
 
 # x11_start PROGRAM [NAME=VALUE...] [-- ARG...]: starts PROGRAM on the
