@@ -5,7 +5,10 @@
 # Prints a table of medians (min-max); with --out, writes every sample as
 # JSON and the table beside it (.txt). Asserts nothing.
 #
-#   bench/x11/run.sh [--quintrel PATH] [--out FILE.json]
+#   bench/x11/run.sh [--quintrel PATH] [--before PATH] [--only] [--out FILE.json]
+#
+# --before measures a second build of quintrel beside the first (in the
+# column "before"); --only leaves the peers other than the floor out.
 #
 # Settings (environment): BENCH_X11_RUNS (7 measured runs of each program,
 # after one unmeasured run), BENCH_X11_IDLE (5 seconds), BENCH_X11_KEYS (5
@@ -14,12 +17,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 quintrel=""
+before=""
+only=0
 out=""
 while [ $# -gt 0 ]; do
   case $1 in
     --quintrel) quintrel=$(realpath -e -- "$2"); shift 2 ;;
+    --before) before=$(realpath -e -- "$2"); shift 2 ;;
+    --only) only=1; shift ;;
     --out) out=$2; shift 2 ;;
-    *) echo "usage: bench/x11/run.sh [--quintrel PATH] [--out FILE.json]" >&2; exit 2 ;;
+    *) echo "usage: bench/x11/run.sh [--quintrel PATH] [--before PATH] [--only] [--out FILE.json]" >&2; exit 2 ;;
   esac
 done
 runs=${BENCH_X11_RUNS:-7}
@@ -33,9 +40,13 @@ source bench/packages.sh
 ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev x11-utils ||
   { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, x11-utils" >&2; exit 1; }
 # The peers: measured where they are installed.
-peers=(floor xmessage)
-ensure_packages xterm && peers+=(xterm) || echo "bench: xterm cannot be installed: left out" >&2
-ensure_packages zenity && peers+=(zenity) || echo "bench: zenity cannot be installed: left out" >&2
+peers=(floor)
+if [ "$only" = 0 ]; then
+  peers+=(xmessage)
+  ensure_packages xterm && peers+=(xterm) || echo "bench: xterm cannot be installed: left out" >&2
+  ensure_packages zenity && peers+=(zenity) || echo "bench: zenity cannot be installed: left out" >&2
+fi
+[ -n "$before" ] && peers+=(before)
 [ -n "$quintrel" ] && peers+=(quintrel)
 
 mkdir -p "$tools"
@@ -72,6 +83,7 @@ measure_peer() {
     xterm) command=(xterm) ;;
     zenity) command=(zenity --entry) ;;
     quintrel) command=(env QUINTREL_DISPLAY=x11 "$quintrel") ;;
+    before) command=(env QUINTREL_DISPLAY=x11 "$before") ;;
   esac
   env -u DBUS_SESSION_BUS_ADDRESS -u TERM NO_AT_BRIDGE=1 SHELL=/bin/sh LANG=C.UTF-8 \
     nice -n 5 "$tools/measure" --idle "$idle" --keys "$keyCount" --stderr "$work/$name.stderr" \

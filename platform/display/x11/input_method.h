@@ -1,7 +1,6 @@
 // The keyboard's input method (XIM): dead keys, compose sequences and the
-// user's own input method server. It is opened after the first window
-// shows, so that its cost is not paid before the first frame; until then
-// keys are looked up without it.
+// user's own input method server. It is opened when the first key comes,
+// so that its cost is paid by no window's first frame.
 #pragma once
 
 #include <string>
@@ -21,6 +20,7 @@ class InputMethod {
   // server is not there). Safe to call again.
   void Open(::Display* display);
   bool IsOpen() const { return method_ != nullptr; }
+  bool Tried() const { return tried_; }
   // A context for the keys of `window` (null without a method), and the
   // events it needs the window to select.
   XIC CreateContext(Window window, long& filterEvents);

@@ -212,6 +212,10 @@ void X11Display::ReadInput(std::vector<InputEvent>& out) {
 }
 
 void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
+  // The input method is opened when the first key comes (reading the
+  // locale's compose table costs milliseconds that no window should wait
+  // for); that key already goes through it, so a first dead key composes.
+  if (event.type == KeyPress && !inputMethod_.Tried()) OpenInputMethod(event.xkey.window);
   if (XFilterEvent(&event, kNoXid)) return;
   if (Time time = TimeOf(event); time != CurrentTime) connection_.lastEventTime = time;
   if (clipboard_->Handle(event)) return;
@@ -244,10 +248,6 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
         focusOnMap_ = 0;
         XSetInputFocus(connection_.display, window->Xid(), RevertToParent, CurrentTime);
         XFlush(connection_.display);
-      }
-      if (!anyMapped_) {
-        anyMapped_ = true;
-        FirstMapped();
       }
       return;
     case UnmapNotify:
@@ -336,11 +336,15 @@ void X11Display::ButtonChanged(const XButtonEvent& event, uint32_t id,
   }
 }
 
-void X11Display::FirstMapped() {
-  // The input method costs milliseconds to open: after the first frame.
+void X11Display::OpenInputMethod(Window keyWindow) {
   inputMethod_.Open(connection_.display);
   if (!inputMethod_.IsOpen()) return;
-  for (auto& [id, window] : windows_) CreateInputContext(*window);
+  for (auto& [id, window] : windows_) {
+    CreateInputContext(*window);
+    // The window of the key has the keyboard: its context must know
+    // before the key is filtered.
+    if (window->Xid() == keyWindow && window->InputContext()) XSetICFocus(window->InputContext());
+  }
 }
 
 void X11Display::CreateInputContext(TopLevelWindow& window) {

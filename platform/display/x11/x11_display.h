@@ -61,7 +61,7 @@ class X11Display final : public Display {
   void Dispatch(XEvent& event, std::vector<InputEvent>& out);
   void KeyPressed(XKeyEvent& event, uint32_t id, std::vector<InputEvent>& out);
   void ButtonChanged(const XButtonEvent& event, uint32_t id, std::vector<InputEvent>& out);
-  void FirstMapped();
+  void OpenInputMethod(Window keyWindow);
   void CreateInputContext(TopLevelWindow& window);
   TopLevelWindow* WindowOf(Window xid, uint32_t& id);
   bool Usable() const { return connection_.display != nullptr && !lost_.load(); }
@@ -78,7 +78,6 @@ class X11Display final : public Display {
   std::unique_ptr<ClipboardOwner> clipboard_;
   std::unique_ptr<PasteReceiver> paste_;
   InputMethod inputMethod_;
-  bool anyMapped_ = false;
   uint32_t focusOnMap_ = 0;  // the window to take the keyboard once mapped
 };
 

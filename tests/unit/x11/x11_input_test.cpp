@@ -2,6 +2,9 @@
 // and the desktop make them (XTest and client messages).
 #include <X11/keysym.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include "display/x11/xlib.h"
 #include "x11_fixture.h"
 
@@ -126,6 +129,68 @@ TEST_F(InputTest, TheDesktopsCloseFocusAndResize) {
     EXPECT_EQ(p.Width(), 321);
     EXPECT_EQ(p.Height(), 123);
   });
+}
+
+// The input method opens at the first key, and that key already goes
+// through it: a dead key typed first composes with the next one. The
+// display reads its locale when it opens, so this one runs in UTF-8.
+class DeadKeyTest : public X11Fixture {
+ protected:
+  void SetUp() override {
+    const char* before = std::getenv("LC_ALL");
+    if (before) saved_ = before;
+    hadLocale_ = before != nullptr;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    X11Fixture::SetUp();
+  }
+  void TearDown() override {
+    X11Fixture::TearDown();
+    if (hadLocale_) {
+      setenv("LC_ALL", saved_.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    std::setlocale(LC_CTYPE, "");
+  }
+  // Gives a free key code the dead acute accent (no keymap has one on a
+  // bare server).
+  void MapDeadAcute() {
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(probe_, &first, &last);
+    KeySym* map =
+        XGetKeyboardMapping(probe_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    int free = 0;
+    for (int code = last; code >= first && free == 0; --code) {
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == 0;
+      if (empty) free = code;
+    }
+    XFree(map);
+    ASSERT_NE(free, 0);
+    KeySym dead = XK_dead_acute;
+    XChangeKeyboardMapping(probe_, free, 1, &dead, 1);
+    XSync(probe_, False);
+  }
+
+ private:
+  std::string saved_;
+  bool hadLocale_ = false;
+};
+
+TEST_F(DeadKeyTest, AFirstDeadKeyComposesWithTheNext) {
+  MapDeadAcute();
+  ShowWindow(6, 0, 0, 200, 100);
+  PumpFor(std::chrono::milliseconds(100));  // the new keymap is read
+  events_.clear();
+  TypeKey(XK_dead_acute);
+  TypeKey(XK_e);
+  ASSERT_TRUE(PumpUntil([&] { return !EventsOf(InputEvent::Kind::Key).empty(); }));
+  PumpFor(std::chrono::milliseconds(100));
+  std::vector<InputEvent> keys = EventsOf(InputEvent::Kind::Key);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys.front().key, Key::Char);
+  EXPECT_EQ(keys.front().text, "\xc3\xa9");  // e with acute
+  EXPECT_EQ(keys.front().window, 6u);
 }
 
 }  // namespace
