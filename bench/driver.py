@@ -268,6 +268,13 @@ def proc_status(pid):
     return out
 
 
+def proc_faults(pid):
+    """Page faults (minor + major) of the process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[7]) + int(fields[9])
+
+
 def proc_cpu(pid):
     """(processor ns, context switches) summed over the process's threads."""
     cpu = switches = 0
@@ -429,6 +436,7 @@ def one_startup(prog, keys):
         st = proc_status(s.pid)
         res["hwm"], res["threads"] = st["VmHWM"], st["Threads"]
         res["cpu"] = proc_cpu(s.pid)[0]
+        res["faults"] = proc_faults(s.pid)
         res["echo"], res["escape"] = [], None
         if prog.floor:
             return res
@@ -1006,14 +1014,15 @@ def main():
     # 1 and 3: interleaved, one start of each program per round, the order
     # turning each round.
     say("start-up, memory, keys: %d rounds of %s" % (args.rounds, ", ".join(p.name for p in progs)))
-    raw = {p.name: {"startup": [], "cpu": [], "hwm": [], "threads": [], "echo": [], "escape": []} for p in progs}
+    raw = {p.name: {"startup": [], "cpu": [], "faults": [], "hwm": [], "threads": [], "echo": [], "escape": []}
+           for p in progs}
     for i in range(args.rounds):
         k = i % len(progs)
         for p in progs[k:] + progs[:k]:
             # dialog(1) and whiptail wait a second for an Escape: measured
             # in three rounds only.
             r = one_startup(p, keys)
-            for key in ("startup", "cpu", "hwm", "threads", "escape"):
+            for key in ("startup", "cpu", "faults", "hwm", "threads", "escape"):
                 if key == "escape" and (p.floor or p.escape_ends and i >= 3):
                     continue
                 raw[p.name][key].append(r[key])
@@ -1072,7 +1081,8 @@ def startup_table(r):
     st = r["startup"]
     lines = ["| figure | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
     for label, key, scale, digits in (("start-up → painted, ms", "startup", 1e6, 2),
-                                      ("processor time to painted, ms", "cpu", 1e6, 2), ("peak RSS (VmHWM), KB", "hwm", 1, 0),
+                                      ("processor time to painted, ms", "cpu", 1e6, 2),
+                                      ("page faults to painted", "faults", 1, 0), ("peak RSS (VmHWM), KB", "hwm", 1, 0),
                                       ("threads", "threads", 1, 0), ("key → echo, ms", "echo", 1e6, 2),
                                       ("Escape → acted, ms", "escape", 1e6, 1)):
         lines.append("| %s | " % label + " | ".join(fmt(st[n][key], scale, digits) for n in names) + " |")
@@ -1099,6 +1109,8 @@ def table(r):
     row("start-up → painted, ms", "startup", 1e6, 2)
     row("processor time to painted, ms", "cpu", 1e6, 2)
     lines.extend(above_floor_rows(r, names))
+    if all("faults" in st[n] for n in names):
+        row("page faults to painted", "faults", 1, 0)
     row("peak RSS (VmHWM), KB", "hwm", 1, 0)
     row("threads", "threads", 1, 0)
     row("key → echo, ms", "echo", 1e6, 2)
