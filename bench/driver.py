@@ -33,6 +33,7 @@ import time
 import hosts
 
 ROWS, COLS = 24, 80
+FLOOR = "exec floor"  # the program that paints its markers and nothing else
 BIG_FILE = None  # the 10 MB text of figure 9, made in the run's folder
 ENV = {
     "TERM": "xterm-256color",
@@ -267,6 +268,13 @@ def proc_status(pid):
     return out
 
 
+def proc_faults(pid):
+    """Page faults (minor + major) of the process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[7]) + int(fields[9])
+
+
 def proc_cpu(pid):
     """(processor ns, context switches) summed over the process's threads."""
     cpu = switches = 0
@@ -383,9 +391,11 @@ def wait_stamps(path, what, count, timeout=60.0):
 
 
 class Program:
-    def __init__(self, name, argv, markers, typed_ok=True, escape_ends=False, env=None):
+    def __init__(self, name, argv, markers, typed_ok=True, escape_ends=False, env=None, floor=False):
         self.name, self.argv, self.markers = name, argv, markers
         self.typed_ok, self.escape_ends, self.env = typed_ok, escape_ends, env or {}
+        # The exec floor: painted and nothing else (no keys, no Escape).
+        self.floor = floor
 
     def start(self):
         return Session(self.argv, self.env)
@@ -399,6 +409,7 @@ def programs(args):
         Program("quintrel", [os.path.join(args.build, "quintrel")], ["QUINTREL", "Quintrel", "Exit"]),
         Program("quintrel-silent", [os.path.join(args.build, "quintrel-silent")], ["QUINTREL", "Quintrel", "Exit"]),
         Program("baseline", [os.path.join(args.tools, "baseline")], ["BASELINE", "Program"]),
+        Program(FLOOR, [os.path.join(args.tools, "painted_floor")], ["FLOOR painted"], floor=True),
     ]
     for extra in args.extra:
         name, _, path = extra.partition("=")
@@ -425,6 +436,10 @@ def one_startup(prog, keys):
         st = proc_status(s.pid)
         res["hwm"], res["threads"] = st["VmHWM"], st["Threads"]
         res["cpu"] = proc_cpu(s.pid)[0]
+        res["faults"] = proc_faults(s.pid)
+        res["echo"], res["escape"] = [], None
+        if prog.floor:
+            return res
         # An unmeasured pair first, so that the typed text is unique.
         s.send(b"QQ")
         s.wait_text("QQ")
@@ -545,6 +560,32 @@ def idle_with_programs(prog, tools, tmp, count, seconds):
     return out
 
 
+# ------------------------------------------------------------- above the floor
+
+
+def above_floor(raw):
+    """Start-up and processor time of each program less the exec floor's in
+    the same round (the rounds interleave the programs), as summaries."""
+    floor = raw[FLOOR]
+    out = {}
+    for name, d in raw.items():
+        if name == FLOOR:
+            continue
+        out[name] = {key: summary([a - b for a, b in zip(d[key], floor[key])]) for key in ("startup", "cpu")}
+    return out
+
+
+def above_floor_rows(r, names):
+    """The table's rows of start-up and processor time above the floor."""
+    lines = []
+    above = r.get("above_floor", {})
+    for label, key in (("start-up → painted above the exec floor, ms", "startup"),
+                       ("processor time above the exec floor, ms", "cpu")):
+        cells = [fmt(above[n][key]) if n in above else "0 (the floor)" for n in names]
+        lines.append("| %s | " % label + " | ".join(cells) + " |")
+    return lines
+
+
 # ------------------------------------------------------------- figures 4 and 5
 
 
@@ -552,8 +593,13 @@ def run_to_main(prog, tools, tmp, rounds, reports):
     stampfile = os.path.join(tmp, "run.stamps")
     s = prog.start()
     out = {"DosStartSession": {"main": [], "report": []}, "WinStartApp": {"main": [], "report": []}}
-    floor = {"spawn": [], "exit": []}
+    floor = {"spawn": [], "exit": [], "keys": []}
+    # The floor from the launcher's own starting point: a key sent to a
+    # program on a terminal that starts the same program at once.
+    keyfile = os.path.join(tmp, "keys.stamps")
+    keys = Session([os.path.join(tools, "floor"), "--keys", os.path.join(tools, "stamp"), keyfile])
     try:
+        keys.wait_text("READY")
         s.wait_until(prog.painted, timeout=15)
         fill_form(s, os.path.join(tools, "stamp"), stampfile, "DosStartSession")
         for i in range(rounds):
@@ -586,7 +632,15 @@ def run_to_main(prog, tools, tmp, rounds, reports):
                 spawn, ended = line.split()
                 floor["spawn"].append(int(spawn))
                 floor["exit"].append(int(ended))
+            for _ in range(2):
+                if os.path.exists(keyfile):
+                    os.unlink(keyfile)
+                t = keys.send(b"r")
+                wait_stamps(keyfile, "exit", 1)
+                floor["keys"].append(stamps(keyfile)["main"][-1] - t)
+                time.sleep(0.03)
     finally:
+        keys.close()
         s.close()
     return out, floor
 
@@ -960,20 +1014,22 @@ def main():
     # 1 and 3: interleaved, one start of each program per round, the order
     # turning each round.
     say("start-up, memory, keys: %d rounds of %s" % (args.rounds, ", ".join(p.name for p in progs)))
-    raw = {p.name: {"startup": [], "cpu": [], "hwm": [], "threads": [], "echo": [], "escape": []} for p in progs}
+    raw = {p.name: {"startup": [], "cpu": [], "faults": [], "hwm": [], "threads": [], "echo": [], "escape": []}
+           for p in progs}
     for i in range(args.rounds):
         k = i % len(progs)
         for p in progs[k:] + progs[:k]:
             # dialog(1) and whiptail wait a second for an Escape: measured
             # in three rounds only.
             r = one_startup(p, keys)
-            for key in ("startup", "cpu", "hwm", "threads", "escape"):
-                if key == "escape" and p.escape_ends and i >= 3:
+            for key in ("startup", "cpu", "faults", "hwm", "threads", "escape"):
+                if key == "escape" and (p.floor or p.escape_ends and i >= 3):
                     continue
                 raw[p.name][key].append(r[key])
             raw[p.name]["echo"].extend(r["echo"])
     result["startup"] = {n: {k: summary(v) for k, v in d.items()} for n, d in raw.items()}
     result["startup_raw"] = raw
+    result["above_floor"] = above_floor(raw)
 
     if args.only_startup:
         with open(args.out, "w") as f:
@@ -1025,10 +1081,14 @@ def startup_table(r):
     st = r["startup"]
     lines = ["| figure | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
     for label, key, scale, digits in (("start-up → painted, ms", "startup", 1e6, 2),
-                                      ("processor time to painted, ms", "cpu", 1e6, 2), ("peak RSS (VmHWM), KB", "hwm", 1, 0),
+                                      ("processor time to painted, ms", "cpu", 1e6, 2),
+                                      ("page faults to painted", "faults", 1, 0), ("peak RSS (VmHWM), KB", "hwm", 1, 0),
                                       ("threads", "threads", 1, 0), ("key → echo, ms", "echo", 1e6, 2),
                                       ("Escape → acted, ms", "escape", 1e6, 1)):
         lines.append("| %s | " % label + " | ".join(fmt(st[n][key], scale, digits) for n in names) + " |")
+        if key == "cpu":
+            lines.extend(above_floor_rows(r, names))
+    lines.extend(startup_goals(r))
     return "\n".join(lines)
 
 
@@ -1048,6 +1108,9 @@ def table(r):
 
     row("start-up → painted, ms", "startup", 1e6, 2)
     row("processor time to painted, ms", "cpu", 1e6, 2)
+    lines.extend(above_floor_rows(r, names))
+    if all("faults" in st[n] for n in names):
+        row("page faults to painted", "faults", 1, 0)
     row("peak RSS (VmHWM), KB", "hwm", 1, 0)
     row("threads", "threads", 1, 0)
     row("key → echo, ms", "echo", 1e6, 2)
@@ -1061,8 +1124,9 @@ def table(r):
     lines.append("")
     lines.append("| figure (quintrel) | DosStartSession | WinStartApp | floor |")
     lines.append("|---|---|---|---|")
-    lines.append("| Run → program's main, ms | %s | %s | spawn → main %s |" %
-                 (fmt(r["run"]["DosStartSession"]["main"]), fmt(r["run"]["WinStartApp"]["main"]), fmt(r["floor"]["spawn"])))
+    lines.append("| Run → program's main, ms | %s | %s | spawn → main %s; key → spawned main %s |" %
+                 (fmt(r["run"]["DosStartSession"]["main"]), fmt(r["run"]["WinStartApp"]["main"]), fmt(r["floor"]["spawn"]),
+                  fmt(r["floor"].get("keys"))))
     lines.append("| exit → report painted, ms | %s | %s | exit → waitpid %s |" %
                  (fmt(r["run"]["DosStartSession"]["report"]), fmt(r["run"]["WinStartApp"]["report"]),
                   fmt(r["floor"]["exit"])))
@@ -1088,6 +1152,28 @@ def table(r):
     return "\n".join(lines)
 
 
+def startup_goals(r, out=None):
+    """The start-up goals, on the figures above the exec floor."""
+    out = [] if out is None else out
+    above = r.get("above_floor")
+    if not above:
+        return out
+
+    def say(ok, text):
+        out.append("- [%s] %s" % ("met" if ok else "NOT met", text))
+
+    def med(name, key):
+        v = above.get(name, {}).get(key)
+        return v["median"] if v else None
+
+    for key, what in (("startup", "start-up → painted"), ("cpu", "processor time to painted")):
+        q, base, dlg = med("quintrel", key), med("baseline", key), med("dialog", key)
+        say(q <= base + 1e6 and (dlg is None or q < dlg),
+            "%s above the exec floor %.2f ms ≤ baseline's %.2f + 1 ms and < dialog(1)'s %s ms" % (
+                what, ms(q), ms(base), "%.2f" % ms(dlg) if dlg is not None else "–"))
+    return out
+
+
 def goals(r):
     st = r["startup"]
     out = ["Goals:"]
@@ -1098,6 +1184,8 @@ def goals(r):
 
     def say(ok, text):
         out.append("- [%s] %s" % ("met" if ok else "NOT met", text))
+
+    startup_goals(r, out)
 
     q, base, dlg = med("quintrel", "startup"), med("baseline", "startup"), med("dialog", "startup")
     say(q <= base + 1e6 and (dlg is None or q < dlg),
@@ -1123,6 +1211,13 @@ def goals(r):
     for m in ("DosStartSession", "WinStartApp"):
         v = r["run"][m]["main"]["median"]
         say(v <= spawn + 1e6, "Run → main (%s) %.2f ms ≤ spawn floor %.2f + 1 ms (+%.2f)" % (m, ms(v), ms(spawn), ms(v - spawn)))
+    # The same goal from the same starting point: the key sent.
+    keys = r["floor"].get("keys")
+    if keys:
+        for m in ("DosStartSession", "WinStartApp"):
+            v = r["run"][m]["main"]["median"]
+            say(v <= keys["median"] + 1e6, "Run → main (%s) %.2f ms ≤ key → spawned main floor %.2f + 1 ms (+%.2f), "
+                "both from the key sent" % (m, ms(v), ms(keys["median"]), ms(v - keys["median"])))
     ex = r["floor"]["exit"]["median"]
     for m in ("DosStartSession", "WinStartApp"):
         v = r["run"][m]["report"]["median"]

@@ -4,7 +4,10 @@
 # memory, idle processor time, key echo, Escape, Run -> started program,
 # its end -> the report, a burst of ends and many starts, and text sessions
 # (ten idle ones; typing and processor use under a flood; throughput and echo
-# beside tmux and GNU screen). Prints one table of
+# beside tmux and GNU screen). Start-up and processor time are also given
+# above the exec floor (a program that paints its markers and nothing else),
+# and Run -> main beside a floor that starts the program on a key as the
+# launcher does. Prints one table of
 # medians (min-max) and writes every figure to bench/results/TIME.json (and
 # the table beside it as TIME.txt). Asserts nothing.
 #
@@ -45,6 +48,7 @@ cmake --build "$build" -j2 --target quintrel quintrel-silent >/dev/null
 mkdir -p "$tools"
 cc -O2 -Wall -Wextra -o "$tools/stamp" bench/stamp.c
 cc -O2 -Wall -Wextra -o "$tools/floor" bench/floor.c
+cc -O2 -Wall -Wextra -o "$tools/painted_floor" bench/painted_floor.c
 cc -O2 -Wall -Wextra -o "$tools/ptyexec" bench/ptyexec.c
 # shellcheck disable=SC2046
 cc -O2 -Wall -Wextra -o "$tools/baseline" bench/baseline.c $(pkg-config --libs ncursesw 2>/dev/null || echo -lncursesw)

@@ -85,28 +85,21 @@ void ReleaseFiles(TerminalConnection& connection) {
   connection.ownsFiles = false;
 }
 
-// False only for a terminal type that is known and has no cursor
-// addressing; an unknown type is left to newterm() to refuse.
-bool CanPlaceCursor(const char* type, int fd) {
-  int status = 0;
-  TERMINAL* saved = cur_term;
-  if (setupterm(type, fd, &status) != OK) return true;
-  char* cup = tigetstr(const_cast<char*>("cup"));
-  bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
-  del_curterm(set_curterm(saved));
-  return can;
+const char* Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
 }
 
+// The terminal's description is read once, by newterm(). Until its screen
+// has once been left and resumed, ncurses sends every cursor movement out
+// in a write of its own; it is left at once, before anything is drawn, so
+// that the first update resumes it (with the modes set meanwhile, which
+// are the library's own) and every update goes out in one write.
 bool StartScreen(TerminalConnection& connection, std::string& error) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || type[0] == '\0') {
     error = "TERM is not set";
-    return false;
-  }
-  // A dialog cannot be drawn where the cursor cannot be placed (TERM=dumb
-  // and other glass terminals): refused before anything is sent.
-  if (!CanPlaceCursor(type, connection.outFd)) {
-    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
     return false;
   }
   connection.screen = newterm(nullptr, connection.output, connection.input);
@@ -115,13 +108,18 @@ bool StartScreen(TerminalConnection& connection, std::string& error) {
     return false;
   }
   set_term(connection.screen);
+  // A dialog cannot be drawn where the cursor cannot be placed (TERM=dumb
+  // and other glass terminals): refused before anything is sent, with the
+  // modes that newterm() changed given back.
+  if (Capability("cup") == nullptr) {
+    delscreen(connection.screen);
+    connection.screen = nullptr;
+    tcsetattr(connection.inFd, TCSANOW, &connection.saved);
+    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
+    return false;
+  }
+  endwin();
   return true;
-}
-
-const char* Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
 }
 
 // A padding mark of the terminal's description: "$<" digits, with an
@@ -219,12 +217,6 @@ bool OpenTerminal(TerminalConnection& connection, std::string& error) {
     CloseTerminal(connection);
     return false;
   }
-  // Until its screen has once been left and resumed, ncurses sends every
-  // cursor movement out in a write of its own; leaving and resuming before
-  // anything is drawn makes each update go out in one write. The modes
-  // set above are the library's own and come back with the resume.
-  endwin();
-  doupdate();
   return true;
 }
 
