@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
-          googletest tmux vim-tiny clang libclang-rt-dev ccache
+          googletest tmux vim-tiny clang libclang-rt-dev ccache python3
           # The X11 display: Xlib, Xft and fontconfig.
           libx11-dev libxft-dev libfontconfig1-dev
           # The X11 tests: a private server, keys, the probe's libraries, one font.

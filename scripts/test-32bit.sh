@@ -67,10 +67,17 @@ cmake --build build-32 -j"$(nproc)"
 # reported back through posix_spawn (nor is a busy executable). The tests
 # that need either are left to a native run.
 # Installing is the native build's test.
-exclude=(-E '^install\.')
+exclude='^install\.'
 if [ -n "$emulator" ]; then
-  exclude=(-E '^install\.|QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)|SpawnErrors\.AProgramBeingWritten')
+  exclude='^install\.|QueuesTest\.(ANameHeldByAnotherProcess|AnotherProcessAsking|ANameIsFreeAgainOnceItsHolder)|BeginThreadExit\.|EnvironmentSplitState\.NoTextGivenYetGivesNoItem|(SessionFailures|StartAppFailures)\..*/(NoExecuteBit|NotAProgram)|SpawnErrors\.AProgramBeingWritten'
 fi
 
+# Starting a process under the emulator costs a good part of a second:
+# the test programs run their cases many to a process. A fault on a stack
+# that has grown through hundreds of cases is not the emulator's to catch:
+# the stack-overflow cases run in a process of their own.
 echo "== 32-bit unit tests"
-cd build-32 && ctest --output-on-failure -j"$(nproc)" -LE e2e "${exclude[@]}"
+python3 scripts/run-gtests.py build-32 --label-exclude e2e --exclude "$exclude" \
+  --own-process 'TerminalStackOverflow\.'
+# The checks of the tree that are not test programs' cases.
+ctest --test-dir build-32 --output-on-failure --no-tests=error -LE e2e -E "$exclude" -R '^(layers|layout)\.'

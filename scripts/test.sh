@@ -85,9 +85,10 @@ build "sanitizer build" configure_and_build build-sanitize \
   -- platform_tests program_tests program_tests_silent x11_tests x11_probe_tests
 
 # The checks of the tree itself (installing, layouts, layers) run with the
-# plain build.
+# plain build. A sanitized process is slow to start: the cases run many to
+# a process (every case ctest knows, each checked to have run).
 stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  run_ctest build-sanitize -LE e2e -E '^(install|layout|layers)\.'
+  python3 scripts/run-gtests.py build-sanitize --label-exclude e2e --exclude '^(install|layout|layers)\.' --jobs "$jobs"
 
 stage "fuzzers" bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
 stage "unit tests" run_ctest build -LE e2e
