@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place, and what the Debian package (debian/)
 # installs through it: the two programs, the X11 display's module, their
-# manual page, the README and copyright notes, and a desktop entry that
+# manual page, the user's guide (docs/guide.md: the README is the
+# developers') and copyright notes, and a desktop entry that
 # opens quintrel as a window of the desktop. Nothing else.
 include(GNUInstallDirs)
 
@@ -57,7 +58,7 @@ if(QUINTREL_X11)
 endif()
 install(FILES ${PROJECT_BINARY_DIR}/man/quintrel.1 ${PROJECT_BINARY_DIR}/man/quintrel-silent.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/debian/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quintrel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -8,9 +8,13 @@
 #   scripts/package.sh --try      also installs it, runs quintrel --version,
 #                                 finds its manual page, runs the package's
 #                                 own test (debian/tests) and purges it again
-#                                 (as root; changes this machine, unless a
-#                                 quintrel was installed before: then it
-#                                 leaves that one alone and says so)
+#                                 (as root; unless a quintrel was installed
+#                                 before: then it leaves that one alone and
+#                                 says so). It leaves the machine's packages
+#                                 as it found them: whatever its apt-get
+#                                 installed (the tools, the package's
+#                                 dependencies) is purged again at its end,
+#                                 even a failed one, and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +32,38 @@ installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
+# The packages installed now, one a line, sorted.
+installed_now() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 2>/dev/null |
+    awk '$1 ~ /^.i/ { print $2 }' | LC_ALL=C sort
+}
+
+# apt-get install, noting what it added. dpkg's lock keeps any other
+# installation out while it runs, so what is new afterwards is its own.
+added=()
+apt_install() {
+  local before after status=0
+  before=$(installed_now)
+  "${sudo[@]}" apt-get install -y -q "$@" || status=$?
+  after=$(installed_now)
+  mapfile -t -O ${#added[@]} added < <(LC_ALL=C comm -13 <(echo "$before") <(echo "$after"))
+  return $status
+}
+
+# With --try: purges what apt_install added that is still there, and
+# nothing that was there before.
+remove_added() {
+  local left=() p
+  for p in "${added[@]}"; do
+    installed "$p" && left+=("$p")
+  done
+  [ ${#left[@]} -eq 0 ] && return 0
+  echo "== purging what this script installed: ${left[*]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -q "${left[@]}" >/dev/null ||
+    echo "could not purge: ${left[*]}" >&2
+}
+[ "$try" = 1 ] && trap remove_added EXIT
+
 packages=(build-essential debhelper devscripts lintian fakeroot man-db
           cmake ninja-build pkg-config libncurses-dev libvterm-dev
           libx11-dev libxft-dev libfontconfig1-dev)
@@ -40,7 +76,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   echo "== installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_install --no-install-recommends "${missing[@]}"
 fi
 # What debian/control asks for, should the list above fall behind it.
 dpkg-checkbuilddeps
@@ -97,13 +133,15 @@ if installed quintrel || [ -e /usr/bin/quintrel ]; then
   exit 0
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get install -y -q "./$deb"
+apt_install "./$deb"
 status=0
 quintrel --version || status=1
 man -w quintrel || status=1
 man -w quintrel-silent || status=1
 bash debian/tests/start-and-report || status=1
-"${sudo[@]}" apt-get purge -y -q quintrel
+# quintrel, the libraries it brought along and the tools installed above.
+remove_added
+added=()
 left=""
 for path in /usr/bin/quintrel /usr/bin/quintrel-silent /usr/lib/quintrel /usr/share/doc/quintrel \
             /usr/share/man/man1/quintrel.1.gz /usr/share/man/man1/quintrel-silent.1.gz \

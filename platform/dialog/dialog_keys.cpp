@@ -8,6 +8,7 @@
 
 #include "controls/groups.h"
 #include "os2/dialogs.h"
+#include "pm/desktop_keys.h"
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_manager.h"
@@ -121,36 +122,29 @@ HWND FirstTabStop(HWND dialog) {
 }
 
 MRESULT DialogChar(HWND dialog, MPARAM mp1, MPARAM mp2) {
-  USHORT flags = SHORT1FROMMP(mp1);
-  if ((flags & KC_KEYUP) != 0) return MRFROMSHORT(FALSE);
-  USHORT vk = (flags & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
-  switch (vk) {
-    case VK_TAB:
-      MoveTab(dialog, (flags & KC_SHIFT) == 0);
+  if ((SHORT1FROMMP(mp1) & KC_KEYUP) != 0) return MRFROMSHORT(FALSE);
+  pm::KeyPress press = pm::KeyPressOf(mp1, mp2);
+  const pm::KeyRow* row = pm::FindKey(pm::KeyPlace::Dialog, press);
+  if (row == nullptr) return MRFROMSHORT(FALSE);
+  switch (row->action) {
+    case pm::KeyAction::NextTabStop:
+    case pm::KeyAction::PreviousTabStop:
+      MoveTab(dialog, row->action == pm::KeyAction::NextTabStop);
       return MRFROMSHORT(TRUE);
-    case VK_BACKTAB:
-      MoveTab(dialog, false);
+    case pm::KeyAction::NextInGroup:
+    case pm::KeyAction::PreviousInGroup:
+      MoveInGroup(dialog, row->action == pm::KeyAction::NextInGroup);
       return MRFROMSHORT(TRUE);
-    case VK_RIGHT:
-    case VK_DOWN:
-      MoveInGroup(dialog, true);
-      return MRFROMSHORT(TRUE);
-    case VK_LEFT:
-    case VK_UP:
-      MoveInGroup(dialog, false);
-      return MRFROMSHORT(TRUE);
-    case VK_ESC:
+    case pm::KeyAction::Cancel:
       pm::PostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL),
                   MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
       return MRFROMSHORT(TRUE);
+    case pm::KeyAction::Mnemonic:
+      return MRFROMSHORT(
+          PressMnemonic(dialog, std::tolower(static_cast<unsigned char>(press.ch))) ? TRUE : FALSE);
     default:
-      break;
+      return MRFROMSHORT(FALSE);
   }
-  if ((flags & KC_CHAR) != 0 && (flags & KC_CTRL) == 0) {
-    int letter = std::tolower(static_cast<unsigned char>(SHORT1FROMMP(mp2) & 0xff));
-    if (std::isalnum(letter) && PressMnemonic(dialog, letter)) return MRFROMSHORT(TRUE);
-  }
-  return MRFROMSHORT(FALSE);
 }
 
 }  // namespace platform::dialog

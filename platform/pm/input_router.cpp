@@ -7,6 +7,7 @@
 #include "display/display_registry.h"
 #include "pm/clipboard.h"
 #include "pm/compositor.h"
+#include "pm/desktop_keys.h"
 #include "pm/messages.h"
 #include "pm/paste_rule.h"
 #include "pm/placement.h"
@@ -227,12 +228,25 @@ bool PasteMessage(display::InputEvent& ev, QMSG& out) {
   return true;
 }
 
+// The key as the table of keys looks at it.
+KeyPress PressOf(const display::InputEvent& ev) {
+  KeyPress press;
+  press.vk = VirtualKey(ev.key);
+  if (ev.key == display::Key::Char && !ev.text.empty()) press.ch = ev.text[0];
+  press.shift = ev.shift;
+  press.ctrl = ev.ctrl;
+  press.alt = ev.alt;
+  return press;
+}
+
 // Shift+Insert pastes the launcher's clipboard (the text last copied from
 // a session window) where a paste goes: into an entry field by the
 // dialog's rule, into a session as its bytes. While the clipboard is
 // empty the key is a key like any other.
 bool PastesClipboard(const display::InputEvent& ev) {
-  return ev.key == display::Key::Insert && ev.shift && !ev.alt && !ev.ctrl && !ClipboardEmpty();
+  if (ev.kind != display::InputEvent::Kind::Key) return false;
+  const KeyRow* row = FindKey(KeyPlace::Typing, PressOf(ev));
+  return row != nullptr && row->action == KeyAction::PasteCopied && !ClipboardEmpty();
 }
 
 bool ClipboardPasteMessage(QMSG& out) {
@@ -297,25 +311,14 @@ bool ClickMessage(const display::InputEvent& ev, QMSG& out) {
   return true;
 }
 
-// What the desktop does with the keys it keeps for itself.
-enum class DesktopAction { None, NextWindow, WindowList, Maximise, Restore, NextEntry, Quit };
-
-DesktopAction DesktopActionOf(const display::InputEvent& ev) {
-  if (ev.kind != display::InputEvent::Kind::Key) return DesktopAction::None;
-  if (ev.key == display::Key::F6 && !ev.alt && !ev.ctrl) return DesktopAction::NextWindow;
-  bool plain = !ev.alt && !ev.ctrl && !ev.shift;
-  if ((ev.key == display::Key::Escape && ev.ctrl) || (ev.key == display::Key::F12 && plain))
-    return DesktopAction::WindowList;
-  if ((ev.key == display::Key::F10 || ev.key == display::Key::F5) && ev.alt && !ev.ctrl &&
-      !ev.shift)
-    return ev.key == display::Key::F10 ? DesktopAction::Maximise : DesktopAction::Restore;
-  if (ev.key == display::Key::Escape && ev.alt) return DesktopAction::NextEntry;
-  // Ctrl+C is the program's own in a session (its terminal makes SIGINT of
-  // it); anywhere else it ends the launcher.
-  if (ev.key == display::Key::Char && ev.ctrl && !ev.alt && !ev.shift && ev.text == "c" &&
-      !TakesEveryKey(Focus()))
-    return DesktopAction::Quit;
-  return DesktopAction::None;
+// The row of a key that the desktop keeps for itself: everywhere, or
+// outside a session's window (Ctrl+C, which is the program's there).
+const KeyRow* DesktopRowOf(const display::InputEvent& ev) {
+  if (ev.kind != display::InputEvent::Kind::Key) return nullptr;
+  KeyPress press = PressOf(ev);
+  if (const KeyRow* row = FindKey(KeyPlace::Desktop, press)) return row;
+  if (TakesEveryKey(Focus())) return nullptr;
+  return FindKey(KeyPlace::OutsideSessions, press);
 }
 
 // Ends the program the way the system does: WM_QUIT to the queue of the
@@ -332,40 +335,39 @@ void PostQuit() {
 
 // The keys that the desktop keeps for itself: they reach no window.
 bool DesktopKey(const display::InputEvent& ev) {
-  DesktopAction action = DesktopActionOf(ev);
-  switch (action) {
-    case DesktopAction::None:
-      return false;
-    case DesktopAction::NextWindow:
+  const KeyRow* row = DesktopRowOf(ev);
+  if (row == nullptr) return false;
+  switch (row->action) {
+    case KeyAction::NextWindow:
       ActivateNext();
       return true;
-    case DesktopAction::WindowList:
+    case KeyAction::OpenWindowList:
       ToggleWindowListPopup();
       return true;
-    case DesktopAction::Maximise:
-    case DesktopAction::Restore:
+    case KeyAction::Maximise:
+    case KeyAction::Restore:
       // For a window that can change its size.
-      MaximiseWindow(TopLevelOf(ActiveWindow()), action == DesktopAction::Maximise);
+      MaximiseWindow(TopLevelOf(ActiveWindow()), row->action == KeyAction::Maximise);
       return true;
-    case DesktopAction::NextEntry:
+    case KeyAction::NextProgram:
       SwitchToNextEntry();
       return true;
-    case DesktopAction::Quit:
+    case KeyAction::Quit:
       PostQuit();
       return true;
+    default:
+      return false;
   }
-  return false;
 }
 
 // The keys a window that takes every key keeps for itself: Shift+PageUp
 // and Shift+PageDown scroll a session's view, Ctrl+Insert marks text in
 // it, Shift+Insert pastes what was copied.
 bool WindowsOwnKey(const display::InputEvent& ev) {
-  if (ev.kind != display::InputEvent::Kind::Key || ev.alt) return false;
-  if (ev.shift && !ev.ctrl)
-    return ev.key == display::Key::PageUp || ev.key == display::Key::PageDown ||
-           ev.key == display::Key::Insert;
-  return ev.ctrl && !ev.shift && ev.key == display::Key::Insert;
+  if (ev.kind != display::InputEvent::Kind::Key) return false;
+  KeyPress press = PressOf(ev);
+  return FindKey(KeyPlace::SessionWindow, press) != nullptr ||
+         FindKey(KeyPlace::Typing, press) != nullptr;
 }
 
 // The window list is the way to send a session's program a key that the
@@ -375,9 +377,9 @@ bool WindowsOwnKey(const display::InputEvent& ev) {
 // puts the list away and goes to the program. Opened from anywhere else,
 // the list leaves the keys to the desktop.
 bool KeyThroughWindowList(const display::InputEvent& ev, QMSG& out) {
-  DesktopAction action = DesktopActionOf(ev);
-  if (action == DesktopAction::Quit) return false;
-  if (action == DesktopAction::None && !WindowsOwnKey(ev)) return false;
+  const KeyRow* row = DesktopRowOf(ev);
+  if (row != nullptr && row->action == KeyAction::Quit) return false;
+  if (row == nullptr && !WindowsOwnKey(ev)) return false;
   HWND origin = WindowListOrigin();
   if (origin == NULLHANDLE || !TakesEveryKey(origin)) return false;
   CloseWindowListPopup();

@@ -11,6 +11,7 @@
 #include "display/display_registry.h"
 #include "display/painter.h"
 #include "pm/compositor.h"
+#include "pm/desktop_keys.h"
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
@@ -113,23 +114,23 @@ void CloseChosen() {
 }
 
 void OnKey(MPARAM mp1, MPARAM mp2) {
-  USHORT flags = SHORT1FROMMP(mp1);
-  if ((flags & KC_KEYUP) != 0 || (flags & KC_VIRTUALKEY) == 0) return;
-  switch (SHORT2FROMMP(mp2)) {
-    case VK_UP:
+  if ((SHORT1FROMMP(mp1) & KC_KEYUP) != 0) return;
+  const KeyRow* row = FindKey(KeyPlace::WindowList, KeyPressOf(mp1, mp2));
+  if (row == nullptr) return;
+  switch (row->action) {
+    case KeyAction::ChoosePrevious:
       return Choose(-1);
-    case VK_DOWN:
+    case KeyAction::ChooseNext:
       return Choose(1);
-    case VK_HOME:
+    case KeyAction::ChooseFirst:
       return Choose(-1, true);
-    case VK_END:
+    case KeyAction::ChooseLast:
       return Choose(1, true);
-    case VK_NEWLINE:
-    case VK_ENTER:
+    case KeyAction::SwitchToChosen:
       return SwitchToChosen();
-    case VK_DELETE:
+    case KeyAction::CloseChosen:
       return CloseChosen();
-    case VK_ESC:
+    case KeyAction::PutAway:
       return Close();
     default:
       return;
@@ -226,8 +227,8 @@ void FitWindowListPopup(int cols, int desktopRows) {
   const display::Display& display = display::CurrentDisplay();
   display::Size box = display.CharBox();
   std::vector<WindowListItem> items = WindowListShown();
-  int width = std::max(display.TextWidth(kTitle) + 4 * box.cx,
-                       display.TextWidth(KeyLine()) + 2 * box.cx);
+  int width =
+      std::max(display.TextWidth(kTitle) + 4 * box.cx, display.TextWidth(KeyLine()) + 2 * box.cx);
   for (const WindowListItem& item : items)
     width = std::max(width, display.TextWidth(EntryLabel(item)) + 2 * box.cx);
   int border = 2 * FrameBorder();

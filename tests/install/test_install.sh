@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there:
-# exactly the two programs, their manual page under both names, the README
-# and copyright notes, and the desktop entry; the page renders without a
-# warning and the entry opens quintrel in a terminal.
+# exactly the two programs, their manual page under both names, the user's
+# guide and copyright notes, and the desktop entry; the page renders without
+# a warning, the guide sends its reader to nothing the package lacks, and
+# the entry opens quintrel as a window of the desktop.
 #   test_install.sh BUILD_DIR QUINTREL QUINTREL_SILENT
 set -euo pipefail
 
@@ -25,8 +26,8 @@ lib/quintrel/quintrel-x11.so'
 expected="bin/quintrel
 bin/quintrel-silent$module
 share/applications/quintrel.desktop
-share/doc/quintrel/README.md
 share/doc/quintrel/copyright
+share/doc/quintrel/guide.md
 share/man/man1/quintrel-silent.1
 share/man/man1/quintrel.1"
 actual=$(cd "$prefix" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
@@ -69,6 +70,26 @@ grep -q 'quintrel, quintrel-silent - ' <<<"$page" || fail "the page does not nam
 for variable in QUINTREL_DRIVES QUINTREL_DISPLAY DISPLAY NO_COLOR TERM LANG; do
   grep -qw "$variable" <<<"$page" || fail "the page does not describe $variable"
 done
+
+# The guide is for the user of the installed package: it names no script
+# of this repository (they are not installed) and links only to the web or
+# to a file installed beside it.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+guide=$prefix/share/doc/quintrel/guide.md
+if [ -f "$guide" ]; then
+  ! grep -n 'scripts/' "$guide" >&2 || fail "the guide names the repository's scripts folder"
+  while IFS= read -r script; do
+    ! grep -nwF "$script" "$guide" >&2 || fail "the guide names the repository's script $script"
+  done < <(find "$source/scripts" "$source/tests" "$source/bench" "$source/debian" \
+             -name '*.sh' -printf '%f\n' 2>/dev/null | LC_ALL=C sort -u)
+  while IFS= read -r target; do
+    target=${target%%#*}
+    case $target in
+      http://* | https://* | mailto:* | "") ;;
+      *) [ -e "$(dirname "$guide")/$target" ] || fail "the guide links to $target, which is not installed" ;;
+    esac
+  done < <(grep -oE '\]\([^) ]+' "$guide" | cut -c3-)
+fi
 
 # The desktop entry starts quintrel from the menu, as a window of the desktop.
 entry=$prefix/share/applications/quintrel.desktop
