@@ -213,7 +213,11 @@ void SwitchToNextEntry() {
   int n = static_cast<int>(items.size());
   for (int step = 1; step <= n; ++step) {
     const WindowListItem& next = items[(active + step + n) % n];
-    if (next.window == NULLHANDLE) continue;
+    // An entry with a window of ours, or a started program whose own
+    // window the desktop shows.
+    if (next.window == NULLHANDLE &&
+        !display::CurrentDisplay().HasProgramWindow(static_cast<int>(next.process)))
+      continue;
     if (static_cast<int>(&next - items.data()) == active) return;  // the only one
     actions.switchTo(next.handle);
     return;
@@ -226,8 +230,8 @@ void FitWindowListPopup(int cols, int desktopRows) {
   const display::Display& display = display::CurrentDisplay();
   display::Size box = display.CharBox();
   std::vector<WindowListItem> items = WindowListShown();
-  int width = std::max(display.TextWidth(kTitle) + 4 * box.cx,
-                       display.TextWidth(KeyLine()) + 2 * box.cx);
+  int width =
+      std::max(display.TextWidth(kTitle) + 4 * box.cx, display.TextWidth(KeyLine()) + 2 * box.cx);
   for (const WindowListItem& item : items)
     width = std::max(width, display.TextWidth(EntryLabel(item)) + 2 * box.cx);
   int border = 2 * FrameBorder();
