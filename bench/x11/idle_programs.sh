@@ -24,6 +24,17 @@ click_control() {
   x11_focus "$dialog"
   xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
 }
+# wait_window NAME: a visible window titled NAME exactly, in X11_WINDOW.
+wait_window() {
+  local deadline=$((SECONDS + X11_TIMEOUT)) found
+  for (( ; ; )); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && break
+    [ $SECONDS -lt $deadline ] || x11_fail "no window '$1' within ${X11_TIMEOUT}s"
+    sleep 0.05
+  done
+  X11_WINDOW=$found
+}
 # Processor ticks (user + system) and context switches of every thread.
 ticks() { cat /proc/"$X11_PID"/task/*/stat | awk '{ sub(/.*\) /, ""); t += $12 + $13 } END { print t }'; }
 switches() { cat /proc/"$X11_PID"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }'; }
@@ -32,9 +43,8 @@ switches() { cat /proc/"$X11_PID"/task/*/status | awk '/ctxt_switches/ { s += $2
 : "${X11_PROBE:=$(dirname "$(realpath -e -- "$program")")/tests/tools/x11_probe}"
 x11_start_wm
 x11_start "$program" QUINTREL_DISPLAY=x11
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^QUINTREL$' | head -n 1)
-[ -n "$dialog" ] || x11_fail "no dialog"
-: =$X11_WINDOW
+wait_window QUINTREL
+dialog=$X11_WINDOW
 pids=()
 for i in $(seq 1 "$count"); do
   x11_key "$dialog" Escape
@@ -44,9 +54,8 @@ for i in $(seq 1 "$count"); do
   click_control 181 126 103 10 # Presentation Manager
   click_control 97 31 65 10    # WinStartApp
   x11_key "$dialog" alt+r
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name "^idle-$i\$" | head -n 1)
-  [ -n "$window" ] || x11_fail "no window idle-$i"
-  pids+=("$(x11_info "$window" pid)")
+  wait_window "idle-$i"
+  pids+=("$(x11_info "$X11_WINDOW" pid)")
 done
 # Past the give-back limit of the last one (5 s).
 sleep 6
