@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"watch #0 background"}},
         // A text session runs in a window of ours: nothing to look for.
-        StartCase{"SessionOs2Window", false, SSF_TYPE_WINDOWABLEVIO, true, {}}),
+        StartCase{"SessionOs2Window", false, SSF_TYPE_WINDOWABLEVIO, false, {}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 TEST_F(ProgramWindows, SwitchAndCloseOfTheEntryReachTheProgramsWindow) {
