@@ -9,8 +9,9 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libvterm-dev libg
           libx11-dev libxft-dev libfontconfig1-dev
           # The X11 tests: a private server, keys, the probe's libraries, one font.
           xvfb xauth xdotool libpng-dev libxdamage-dev libxtst-dev fonts-dejavu-core x11-utils
-          # A small EWMH window manager for the tests of the desktop's windows.
-          openbox)
+          # A small EWMH window manager for the tests of the desktop's windows,
+          # and a graphical program that names its process on its window.
+          openbox xterm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -73,6 +73,23 @@ class Display {
   // keyboard).
   virtual void ActivateTopLevel(uint32_t /*id*/) {}
 
+  // The started programs' own windows, on a display that shows windows
+  // apart (the others know none: every call answers "no window"). The
+  // display looks for the first top-level window of process `pid` (or of a
+  // process it started) for a bounded while; with `foreground`, it makes
+  // that window active as soon as it is found, else the window that was
+  // active stays so.
+  virtual void WatchProgramWindow(int /*pid*/, bool /*foreground*/) {}
+  // Brings the program's window to the front with the keyboard; a window
+  // still looked for comes to the front when found. false: no window known
+  // or looked for.
+  virtual bool ActivateProgramWindow(int /*pid*/) { return false; }
+  // Asks the program's window to close (as the desktop's close button
+  // does); false when no window of it is known.
+  virtual bool CloseProgramWindow(int /*pid*/) { return false; }
+  // True when the program's window has been found and still exists.
+  virtual bool HasProgramWindow(int /*pid*/) const { return false; }
+
   // Shows `screen` (the whole screen, Columns() x Rows() cells). The driver
   // sends only what changed since the last call. Displays that show
   // windows apart ignore it.

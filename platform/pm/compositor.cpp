@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "display/display_registry.h"
 #include "pm/frame_window.h"
 #include "pm/messages.h"
+#include "pm/private_messages.h"
 #include "pm/text.h"
 #include "pm/thread_state.h"
 #include "pm/window.h"
@@ -270,6 +272,24 @@ void RequestRedraw() {
   QMSG wake{};
   wake.msg = WM_NULL;
   if (queue) queue->PostSystem(wake);
+}
+
+bool RunOnDisplayThread(std::function<void()> call) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard lock(g_uiMutex);
+    queue = g_uiQueue.lock();
+  }
+  if (!queue || queue == CurrentThread().queue) {
+    call();
+    return true;
+  }
+  auto held = std::make_unique<std::function<void()>>(std::move(call));
+  QMSG message{};
+  message.msg = kSystemCallMessage;
+  message.mp1 = held.get();
+  if (queue->PostSystem(message)) held.release();  // the message owns it now
+  return false;
 }
 
 void ComposeIfDirty() {

@@ -4,6 +4,8 @@
 // through the Display interface.
 #pragma once
 
+#include <functional>
+
 #include "os2/windows.h"
 
 namespace platform::pm {
@@ -32,6 +34,11 @@ HWND WindowAt(int x, int y);
 // top-level window `topLevel` (itself where no child is there), or
 // NULLHANDLE when it does not show.
 HWND WindowAtIn(HWND topLevel, int x, int y);
+
+// From any thread: runs `call` on the thread that shows the windows, at
+// once when that is the calling thread (or none shows any yet), else in
+// turn with that thread's messages. True when it ran at once.
+bool RunOnDisplayThread(std::function<void()> call);
 
 // From any thread: the screen must be composed again (the window list
 // changed, for instance). Wakes the thread that shows the windows.

@@ -24,6 +24,7 @@ struct WindowListItem {
   bool active;
   ULONG number = 0;          // a started program's session or application, else 0
   HWND window = NULLHANDLE;  // the entry's window, if it has one
+  PID process = 0;           // the entry's program
 };
 
 // From any thread: the line shows `items` (the visible entries, oldest

@@ -214,7 +214,11 @@ void SwitchToNextEntry() {
   int n = static_cast<int>(items.size());
   for (int step = 1; step <= n; ++step) {
     const WindowListItem& next = items[(active + step + n) % n];
-    if (next.window == NULLHANDLE) continue;
+    // An entry with a window of ours, or a started program whose own
+    // window the desktop shows.
+    if (next.window == NULLHANDLE &&
+        !display::CurrentDisplay().HasProgramWindow(static_cast<int>(next.process)))
+      continue;
     if (static_cast<int>(&next - items.data()) == active) return;  // the only one
     actions.switchTo(next.handle);
     return;

@@ -13,6 +13,7 @@
 
 #include "host/termination_queue.h"
 #include "pm/system_post.h"
+#include "shell/program_windows.h"
 #include "shell/switch_list.h"
 #include "text/utf8.h"
 
@@ -110,6 +111,10 @@ StartOutcome StartProgram(const StartRequest& request, ULONG& id) {
   std::shared_ptr<Starter> starter = CurrentStarter();
   StartOutcome outcome = starter->Start(request);
   if (outcome.error != NO_ERROR) return outcome;
+  // A program without a window of ours shows its own, if any: the display
+  // looks for it (before the entry, whose switch may ask for it).
+  if (request.presentation == Presentation::kDetached && outcome.window == NULLHANDLE)
+    WatchWindowOfProgram(outcome.pid, request.foreground);
   Program program;
   program.pid = outcome.pid;
   program.window = outcome.window;
@@ -174,8 +179,11 @@ bool CloseProgramOfEntry(HSWITCH hsw) {
       window = program.window;
     }
   }
-  // Outside the lock: the end may be reported at once.
-  return starter != nullptr && starter->HangUp(pid, window);
+  if (starter == nullptr) return false;
+  // Its own window is asked to close first; the hang-up follows with its
+  // grace. Outside the lock: the end may be reported at once.
+  CloseWindowOfProgram(pid);
+  return starter->HangUp(pid, window);
 }
 
 bool ForgetProgram(PID pid) {

@@ -14,6 +14,7 @@
 #include "pm/last_error.h"
 #include "pm/messages.h"
 #include "pm/window_list_line.h"
+#include "shell/program_windows.h"
 #include "shell/running_programs.h"
 #include "shell/user_notice_boxes.h"
 #include "trace/call_trace.h"
@@ -50,8 +51,8 @@ void ShowLine() {
   std::vector<platform::pm::WindowListItem> line;
   for (const auto& e : g_entries) {
     if ((e.control.uchVisibility & SWL_INVISIBLE) != 0) continue;
-    line.push_back(
-        {e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession, e.control.hwnd});
+    line.push_back({e.handle, TitleOf(e.control), e.handle == g_active, e.control.idSession,
+                    e.control.hwnd, e.control.idProcess});
   }
   platform::pm::ShowWindowList(std::move(line));
 }
@@ -93,16 +94,22 @@ bool RemoveSwitchEntry(HSWITCH hsw) {
 
 bool ActivateSwitchEntry(HSWITCH hsw) {
   HWND window;
+  PID process;
   {
     std::lock_guard lock(g_mutex);
     Entry* entry = Find(hsw);
     if (entry == nullptr) return false;
     g_active = hsw;
     window = entry->control.hwnd;
+    process = entry->control.idProcess;
     ShowLine();
   }
-  // The entry's window comes to the front with the focus.
-  if (window != NULLHANDLE) platform::pm::RequestActivation(window);
+  // The entry's window comes to the front with the focus; a started
+  // program's own window (on a desktop that shows it) likewise.
+  if (window != NULLHANDLE)
+    platform::pm::RequestActivation(window);
+  else
+    ActivateWindowOfProgram(process);
   return true;
 }
 

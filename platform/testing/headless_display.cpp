@@ -204,6 +204,37 @@ void HeadlessDisplay::ActivateTopLevel(uint32_t id) {
   desktopCalls_.push_back("activate " + std::to_string(id));
 }
 
+void HeadlessDisplay::WatchProgramWindow(int pid, bool foreground) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("watch " + std::to_string(pid) +
+                          (foreground ? " foreground" : " background"));
+  watchedPrograms_.insert(pid);
+  programWindows_.erase(pid);
+}
+
+bool HeadlessDisplay::ActivateProgramWindow(int pid) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("activate program " + std::to_string(pid));
+  return watchedPrograms_.count(pid) != 0 || programWindows_.count(pid) != 0;
+}
+
+bool HeadlessDisplay::CloseProgramWindow(int pid) {
+  std::lock_guard lock(mutex_);
+  desktopCalls_.push_back("close program " + std::to_string(pid));
+  return programWindows_.count(pid) != 0;
+}
+
+bool HeadlessDisplay::HasProgramWindow(int pid) const {
+  std::lock_guard lock(mutex_);
+  return programWindows_.count(pid) != 0;
+}
+
+void HeadlessDisplay::ShowProgramWindow(int pid) {
+  std::lock_guard lock(mutex_);
+  watchedPrograms_.erase(pid);
+  programWindows_.insert(pid);
+}
+
 std::vector<display::TopLevel> HeadlessDisplay::TopLevels() const {
   std::lock_guard lock(mutex_);
   return topLevels_;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ class HeadlessDisplay : public display::Display {
   // controls' drawing is tested with a recording painter).
   std::vector<std::string> DesktopCalls() const;
 
+  // The started programs' windows, when apart: the calls are recorded in
+  // DesktopCalls() ("watch <pid> foreground|background", "activate program
+  // <pid>", "close program <pid>"); a window counts as looked for once
+  // watched, and as found once the test says so (ShowProgramWindow).
+  void WatchProgramWindow(int pid, bool foreground) override;
+  bool ActivateProgramWindow(int pid) override;
+  bool CloseProgramWindow(int pid) override;
+  bool HasProgramWindow(int pid) const override;
+  void ShowProgramWindow(int pid);
+
   bool RunIdleAction() override;
   int IdleLimitMillis() const override;
   void IdleLimitReached() override;
@@ -81,6 +92,8 @@ class HeadlessDisplay : public display::Display {
   display::Size charBox_{1, 1};
   std::vector<display::TopLevel> topLevels_;
   std::vector<std::string> desktopCalls_;
+  std::set<int> watchedPrograms_;
+  std::set<int> programWindows_;
 };
 
 // The headless display installed now, or nullptr.

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "display/x11/desktop_identity.h"
@@ -72,6 +73,7 @@ std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* nam
   XSelectInput(display, self->hidden_, PropertyChangeMask);
   self->clipboard_ = std::make_unique<ClipboardOwner>(x, self->hidden_);
   self->paste_ = std::make_unique<PasteReceiver>(x, self->hidden_);
+  self->programs_ = std::make_unique<ProgramWindows>(x);
   XFlush(display);
   return self;
 }
@@ -155,6 +157,16 @@ void X11Display::ActivateTopLevel(uint32_t id) {
   XFlush(d);
 }
 
+void X11Display::WatchProgramWindow(int pid, bool foreground) {
+  if (Usable()) programs_->Watch(pid, foreground, ProgramWindows::Clock::now());
+}
+
+bool X11Display::ActivateProgramWindow(int pid) { return Usable() && programs_->Activate(pid); }
+
+bool X11Display::CloseProgramWindow(int pid) { return Usable() && programs_->Close(pid); }
+
+bool X11Display::HasProgramWindow(int pid) const { return Usable() && programs_->Knows(pid); }
+
 void X11Display::Bell() {
   if (!Usable()) return;
   XBell(connection_.display, 0);
@@ -168,7 +180,10 @@ void X11Display::SetClipboard(const std::string& text) {
 
 int X11Display::ReadAgainMillis() const {
   if (!Usable()) return -1;
-  return paste_->MillisToDeadline(PasteReceiver::Clock::now());
+  int paste = paste_->MillisToDeadline(PasteReceiver::Clock::now());
+  int programs = programs_->MillisToDeadline(ProgramWindows::Clock::now());
+  if (paste < 0 || programs < 0) return std::max(paste, programs);
+  return std::min(paste, programs);
 }
 
 bool X11Display::CheckHangUp() {
@@ -198,7 +213,10 @@ void X11Display::ReadInput(std::vector<InputEvent>& out) {
       XNextEvent(d, &event);
       Dispatch(event, out);
     }
-    if (!lost_.load()) paste_->CheckDeadline(PasteReceiver::Clock::now(), out);
+    if (!lost_.load()) {
+      paste_->CheckDeadline(PasteReceiver::Clock::now(), out);
+      programs_->CheckDeadline(ProgramWindows::Clock::now());
+    }
   }
   if (lost_.load() && !lossReported_ && connection_.display) {
     // The server is gone: the windows with it. One Close of no window
@@ -220,6 +238,7 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
   if (Time time = TimeOf(event); time != CurrentTime) connection_.lastEventTime = time;
   if (clipboard_->Handle(event)) return;
   if (paste_->Handle(event, out)) return;
+  if (programs_->Handle(event, ProgramWindows::Clock::now())) return;
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
@@ -362,6 +381,7 @@ void X11Display::Shutdown() {
     // Xlib may not be called again: everything is left as it is.
     for (auto& [id, window] : windows_) window->Abandon();
     windows_.clear();
+    programs_.reset();
     inputMethod_.Abandon();
     // What Xlib holds is left to it; our own records go.
     if (connection_.fonts) connection_.fonts->Abandon();
@@ -372,6 +392,7 @@ void X11Display::Shutdown() {
     return;
   }
   windows_.clear();
+  programs_.reset();
   clipboard_.reset();
   paste_.reset();
   if (hidden_) XDestroyWindow(d, hidden_);

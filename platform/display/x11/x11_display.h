@@ -15,6 +15,7 @@
 #include "display/x11/connection.h"
 #include "display/x11/input_method.h"
 #include "display/x11/paste_receiver.h"
+#include "display/x11/program_windows.h"
 #include "display/x11/top_level_window.h"
 
 namespace platform::display::x11 {
@@ -36,6 +37,10 @@ class X11Display final : public Display {
   void RemoveTopLevel(uint32_t id) override;
   void PaintTopLevel(uint32_t id, const std::function<void(Painter&)>& paint) override;
   void ActivateTopLevel(uint32_t id) override;
+  void WatchProgramWindow(int pid, bool foreground) override;
+  bool ActivateProgramWindow(int pid) override;
+  bool CloseProgramWindow(int pid) override;
+  bool HasProgramWindow(int pid) const override;
 
   void Present(const Screen& /*screen*/) override {}
   int WaitFd() const override { return fd_; }
@@ -51,6 +56,8 @@ class X11Display final : public Display {
 
   // The X window that shows the top-level window `id` (0: none).
   unsigned long XidOf(uint32_t id) const;
+  // The X window found for started program `pid` (0: none yet).
+  unsigned long ProgramXid(int pid) const { return programs_ ? programs_->WindowOf(pid) : 0; }
   // True when the system font was the one remembered from an earlier start.
   bool FontRemembered() const { return connection_.fonts && connection_.fonts->Remembered(); }
   // The connection is gone.
@@ -77,6 +84,7 @@ class X11Display final : public Display {
   Window hidden_ = 0;  // owns the clipboard, receives pastes
   std::unique_ptr<ClipboardOwner> clipboard_;
   std::unique_ptr<PasteReceiver> paste_;
+  std::unique_ptr<ProgramWindows> programs_;
   InputMethod inputMethod_;
   uint32_t focusOnMap_ = 0;  // the window to take the keyboard once mapped
 };
