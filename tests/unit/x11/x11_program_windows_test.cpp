@@ -84,6 +84,12 @@ class ProgramWindowsTest : public X11Fixture {
       if (m.message_type == wanted) found.push_back(m);
     return found;
   }
+  // The display's messages travel on a connection of their own: a round
+  // trip of the probe's does not wait for them.
+  std::vector<XClientMessageEvent> WaitMessages(const char* type, size_t count) {
+    PumpUntil([&] { return ProbeMessages(type).size() >= count; });
+    return ProbeMessages(type);
+  }
   bool Finds(int pid, Window w) {
     return PumpUntil([&] { return display_->ProgramXid(pid) == w; });
   }
@@ -136,15 +142,13 @@ TEST_F(ProgramWindowsTest, ForegroundAsksTheWindowManagerToActivateIt) {
   Window w = ClientWindow(pid);
   SetRootWindows("_NET_CLIENT_LIST", {w});
   ASSERT_TRUE(Finds(pid, w));
-  XSync(probe_, False);
-  auto sent = ProbeMessages("_NET_ACTIVE_WINDOW");
+  auto sent = WaitMessages("_NET_ACTIVE_WINDOW", 1);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].window, w);
   EXPECT_EQ(sent[0].data.l[0], 2) << "as a pager, for the user";
   // A switch later asks again.
   EXPECT_TRUE(display_->ActivateProgramWindow(pid));
-  XSync(probe_, False);
-  EXPECT_EQ(ProbeMessages("_NET_ACTIVE_WINDOW").size(), 2u);
+  EXPECT_EQ(WaitMessages("_NET_ACTIVE_WINDOW", 2).size(), 2u);
 }
 
 TEST_F(ProgramWindowsTest, ForegroundWithoutWindowManagerGivesItTheKeyboard) {
@@ -206,8 +210,7 @@ TEST_P(ProgramWindowClose, AsksTheWindowToClose) {
   SetRootWindows("_NET_CLIENT_LIST", {w});
   ASSERT_TRUE(Finds(pid, w));
   EXPECT_TRUE(display_->CloseProgramWindow(pid));
-  XSync(probe_, False);
-  auto sent = ProbeMessages(GetParam().message);
+  auto sent = WaitMessages(GetParam().message, 1);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].window, w);
   if (GetParam().deletable)
