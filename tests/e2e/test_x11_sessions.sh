@@ -7,11 +7,13 @@
 # exit code is reported. The desktop's close button of a session window
 # hangs its program up. The pictures are compared with kept references;
 # one of the whole desktop (the dialog, a session, a report) is kept too.
+# quintrel-silent reports no ends: its windows only close.
 #
 # Usage: test_x11_sessions.sh PROGRAM
 source "$(dirname "$0")/x11_lib.sh"
 program=$(realpath -e -- "${1:?usage: test_x11_sessions.sh PROGRAM}") || exit 2
-[ "$(basename "$program")" = quintrel ] || { echo "SKIP: the sessions' ends are reported by quintrel only" >&2; exit 77; }
+reports_ends=0
+[ "$(basename "$program")" = quintrel ] && reports_ends=1
 
 # The dialog's controls, in pixels (DejaVu Sans 9 pt at 96 dots an inch:
 # a character box of 7 x 15 pixels, a dialog 148 units high).
@@ -23,6 +25,15 @@ click_control() { # X Y CX CY in dialog units: a click at the control's left mid
   y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
   x11_focus "$dialog"
   xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
+}
+# The report of a program's end (quintrel's): compared with NAME, closed.
+report_box() { # NAME
+  [ "$reports_ends" = 1 ] || return 0
+  x11_wait_window --name Quintrel
+  local box=$X11_WINDOW
+  [ -n "$1" ] && x11_shot_compare "$1" "$box"
+  x11_key "$box" Return
+  x11_wait_gone "$box"
 }
 root_window() { xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
 
@@ -78,27 +89,23 @@ xdotool windowsize --sync "$session" $((60 * cell_cx)) $((12 * cell_cy)) ||
   x11_fail "cannot size the window"
 x11_shot_compare session_less_sized "$session"
 
-x11_step "the desktop with the dialog, a session and a report"
-x11_focus "$session"
-sleep 0.2
-# A second session ends at once: its report stands over the dialog.
-start_in_dialog /bin/sh "-c 'exit 3'" 181 116
-x11_wait_window --name Quintrel
-box=$X11_WINDOW
-x11_wait_painted "$box"
-x11_wait_painted "$session"
-x11_shot_compare desktop "$(root_window)"
-x11_key "$box" Return
-x11_wait_gone "$box"
+if [ "$reports_ends" = 1 ]; then
+  x11_step "the desktop with the dialog, a session and a report"
+  # A second session ends at once: its report stands over the dialog.
+  start_in_dialog /bin/sh "-c 'exit 3'" 181 116
+  x11_wait_window --name Quintrel
+  box=$X11_WINDOW
+  x11_wait_painted "$box"
+  x11_wait_painted "$session"
+  x11_shot_compare desktop "$(root_window)"
+  x11_key "$box" Return
+  x11_wait_gone "$box"
+fi
 
 x11_step "q ends less: its window closes and the end is reported (0)"
 x11_key "$session" q
 x11_wait_gone "$session"
-x11_wait_window --name Quintrel
-box=$X11_WINDOW
-x11_shot_compare session_report0 "$box"
-x11_key "$box" Return
-x11_wait_gone "$box"
+report_box session_report0
 
 x11_step "bash in OS/2 Fullscreen covers the screen; exit 5 is reported"
 start_in_dialog bash "--norc --noprofile" 181 106
@@ -112,11 +119,7 @@ esac
 x11_type "$full" "exit 5"
 x11_key "$full" Return
 x11_wait_gone "$full"
-x11_wait_window --name Quintrel
-box=$X11_WINDOW
-x11_shot_compare session_report5 "$box"
-x11_key "$box" Return
-x11_wait_gone "$box"
+report_box session_report5
 
 x11_step "the close button of a session window hangs its program up"
 start_in_dialog bash "--norc --noprofile" 181 116
@@ -125,10 +128,7 @@ session=$X11_WINDOW
 x11_wait_painted "$session"
 x11_close "$session"
 x11_wait_gone "$session"
-x11_wait_window --name Quintrel
-box=$X11_WINDOW
-x11_key "$box" Return
-x11_wait_gone "$box"
+report_box ""
 
 x11_step "the dialog's close ends quintrel"
 x11_close "$dialog"
