@@ -3,7 +3,8 @@
 # window manager and the tests' fonts (DejaVu only):
 #   - throughput: `seq 1 400000` in an "OS/2 Window" session, from Alt+R in
 #     the dialog to the report of its end, beside xterm (the same font and
-#     size, 80 x 25) from its start to its end;
+#     size, 80 x 25; and with its own default, the server's bitmap font)
+#     from its start to its end;
 #   - idle: ten session windows (cat, waiting for input) open: quintrel's
 #     processor time and context switches over IDLE seconds;
 #   - echo: a key typed into the dialog to its picture changing, alone and
@@ -116,6 +117,9 @@ for _ in $(seq "$runs"); do
   start=$(now_ms)
   nice -n 5 xterm -fa monospace -fs 9 -geometry 80x25 -e seq 1 400000
   echo "{\"row\": \"seq_xterm_ms\", \"value\": $(($(now_ms) - start))}" >>"$work/samples"
+  start=$(now_ms)
+  nice -n 5 xterm -geometry 80x25 -e seq 1 400000
+  echo "{\"row\": \"seq_xterm_core_ms\", \"value\": $(($(now_ms) - start))}" >>"$work/samples"
 done
 
 echo "bench: echo in the dialog, alone" >&2

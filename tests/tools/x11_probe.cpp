@@ -325,6 +325,7 @@ int WaitWindowCommand(const Arguments& args) {
   const Window root = DefaultRootWindow(x.get());
   const Atom pidAtom = x.AtomOf("_NET_WM_PID");
   const Atom netName = x.AtomOf("_NET_WM_NAME");
+  const Atom wmState = x.AtomOf("WM_STATE");
   // Told first of every top-level window made or mapped, then of the ones
   // already there; a window's properties may come after it is mapped, so
   // each one is watched for them too, and for its own mapping (under a
@@ -369,8 +370,10 @@ int WaitWindowCommand(const Arguments& args) {
         }
         break;
       case PropertyNotify: {
+        // Its name or process, or (under a window manager, which may map
+        // it before its mapping is watched) its WM_STATE once managed.
         Atom atom = event->xproperty.atom;
-        if ((atom == pidAtom || atom == netName || atom == XA_WM_NAME) &&
+        if ((atom == pidAtom || atom == netName || atom == XA_WM_NAME || atom == wmState) &&
             wanted.Matches(x, event->xproperty.window)) {
           std::printf("%lu\n", event->xproperty.window);
           return kDone;
