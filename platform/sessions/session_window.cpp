@@ -140,8 +140,16 @@ void PaintClient(HWND client, display::Painter& painter) {
   for (size_t i = 0; i < label.size(); ++i)
     painter.GridCell(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), none,
                      labelInk, false);
-  if (pm::Focus() != client) return;
   int x, y;
+  if (pm::Focus() != client) {
+    // Where each window shows apart, the cursor of a window without the
+    // keyboard stays in sight, hollow.
+    if (back == 0 && terminal.CursorVisible()) {
+      terminal.CursorPosition(x, y);
+      painter.GridCaretUnfocused(x, y);
+    }
+    return;
+  }
   if (view->Marking()) {
     if (view->MarkCursor(x, y, rows)) painter.GridCaret(x, y);
   } else if (back == 0 && terminal.CursorVisible()) {
@@ -599,10 +607,10 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   pm::Window* f = pm::FindWindow(frame);
   if (f == nullptr) return NULLHANDLE;
   f->control = std::make_unique<SessionView>();
-  if (onClose) Closers()[frame] = std::move(onClose);
   if (apart) {
-    // The desktop sizes it in whole cells; it stands where the desktop
-    // puts a new window (centred where the desktop has no say).
+    // The desktop sizes it in whole cells; it asks for the middle of the
+    // screen (where the desktop leaves the place to the program), and
+    // stays where the user moves it when its size changes.
     f->placement.gridCx = cell.cx;
     f->placement.gridCy = cell.cy;
     if (!fullScreen) {
@@ -616,6 +624,7 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
     pm::SetRestoredSize(frame, kRestoredCols + border, kRestoredRows + border);
     pm::AnchorWindow(frame, kFarAway, kFarAway);
   }
+  if (onClose) Closers()[frame] = std::move(onClose);
   pm::ShowWindow(frame, true);
   if (foreground) {
     pm::Activate(frame);

@@ -336,4 +336,10 @@ void PixelPainter::GridCaret(int col, int row, CaretShape shape) {
   XSetFunction(d, gc, GXcopy);
 }
 
+void PixelPainter::GridCaretUnfocused(int col, int row) {
+  FlushGrid();
+  Size box = GridBox();
+  Outline(OnSurface({col * box.cx, row * box.cy, box.cx, box.cy}), kSessionForeground);
+}
+
 }  // namespace platform::display::x11

@@ -48,6 +48,7 @@ class PixelPainter final : public Painter {
 
   void Caret(int x, int y, CaretShape shape = CaretShape::Default) override;
   void GridCaret(int col, int row, CaretShape shape = CaretShape::Default) override;
+  void GridCaretUnfocused(int col, int row) override;
 
  private:
   // The public calls take the target window's coordinates; the private
