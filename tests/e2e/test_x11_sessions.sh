@@ -3,8 +3,9 @@
 # less started as "OS/2 Window" opens a window of its own, titled with the
 # program, of 80 x 25 cells of the grid's font and sized by the user in
 # whole cells, that shows the file; q ends it, its window closes and the
-# end is reported. bash in "OS/2 Fullscreen" covers the screen and its
-# exit code is reported. The desktop's close button of a session window
+# end is reported. bash in "OS/2 Fullscreen" covers the screen, the
+# window list leaves it and switches back to it, and its exit code is
+# reported. The desktop's close button of a session window
 # hangs its program up. The pictures are compared with kept references;
 # one of the whole desktop (the dialog, a session, a report) is kept too.
 # quintrel-silent reports no ends: its windows only close.
@@ -116,6 +117,23 @@ case "$(x11_info "$full" state)" in
   *_NET_WM_STATE_FULLSCREEN*) ;;
   *) x11_fail "state: $(x11_info "$full" state)" ;;
 esac
+x11_step "the window list leaves the full-screen session and switches back to it"
+active_is() { # WINDOW: waits until the desktop's active window is WINDOW
+  local want deadline=$((SECONDS + X11_TIMEOUT))
+  want=$(printf '0x%x' "$1")
+  until xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q "# $want\$"; do
+    [ $SECONDS -lt $deadline ] || x11_fail "active: $(xprop -root _NET_ACTIVE_WINDOW), not $want"
+    sleep 0.05
+  done
+}
+x11_key "$full" ctrl+Escape
+x11_wait_window --name "Window List"
+xdotool key --clearmodifiers Home Return
+active_is "$dialog"
+x11_key "$dialog" ctrl+Escape
+x11_wait_window --name "Window List"
+xdotool key --clearmodifiers End Return
+active_is "$full"
 x11_type "$full" "exit 5"
 x11_key "$full" Return
 x11_wait_gone "$full"
