@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "pm/clipboard.h"
 #include "pm/window.h"
 #include "session_view_fixture.h"
 #include "sessions/session_view.h"
@@ -106,7 +107,8 @@ TEST_F(SessionWindowsApart, AFullScreenSessionIsTheScreenInCells) {
 }
 
 // The mouse comes in pixels of the client area: a drag from the pixel of
-// one cell to another's selects the cells between, not the pixels' cells.
+// one cell to another's selects the cells between, not the pixels' cells;
+// Ctrl+Shift+C copies the selection.
 TEST_F(SessionWindowsApart, TheMouseSelectsTheCellsUnderItsPixels) {
   StartShown(PROG_WINDOWABLEVIO);
   auto mouse = [&](int col, int row, bool pressed) {
@@ -124,6 +126,12 @@ TEST_F(SessionWindowsApart, TheMouseSelectsTheCellsUnderItsPixels) {
       platform::pm::FindWindow(frame_)->control.get());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->SelectedText(Terminal()), "ead");
+  // Ctrl+Shift+C copies it; the program does not get the key.
+  platform::pm::SetClipboardText("before");
+  KeyWith(platform::display::Key::Char, true, false, true, "c");
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ClipboardText(), "ead");
+  EXPECT_EQ(KeysTheProbeRead(), Hex("q"));
 }
 
 // The desktop's close button hangs the program up: its window closes and
