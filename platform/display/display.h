@@ -35,6 +35,9 @@ struct TopLevel {
   bool modal = false;       // its owner takes no input while it shows
   bool fullScreen = false;  // fills the monitor, without decoration
   bool maximised = false;
+  // A window whose client is a grid of cells (a text session): the user
+  // sizes it in whole cells of this size; 0 x 0 for any other window.
+  Size gridCell{};
   bool operator==(const TopLevel&) const = default;
 };
 
@@ -51,6 +54,10 @@ class Display {
   // The system font's character box in the display's units (the
   // terminal's: one cell).
   virtual Size CharBox() const { return Size{1, 1}; }
+
+  // The cell of a text session's grid in the display's units (the
+  // terminal's: one cell).
+  virtual Size GridCellSize() const { return Size{1, 1}; }
 
   // The width of a 3-D border (an entry field's, a push button's) in the
   // display's units; a display of cells draws none.
@@ -111,6 +118,9 @@ class Display {
   // Offers text just copied to the real terminal's own clipboard, where
   // the terminal is known to take it; the default keeps nothing.
   virtual void SetClipboard(const std::string& /*text*/) {}
+  // Offers text just selected with the mouse as the desktop's primary
+  // selection (what a middle click pastes), where the desktop has one.
+  virtual void SetPrimarySelection(const std::string& /*text*/) {}
 
   // The moment a message loop would block. A scripted display (tests) runs
   // its next action there (true: one ran) and bounds how long the loop may

@@ -89,6 +89,10 @@ class Painter {
   // grid, at a cell).
   virtual void Caret(int x, int y, CaretShape shape = CaretShape::Default) = 0;
   virtual void GridCaret(int col, int row, CaretShape shape = CaretShape::Default) = 0;
+  // The grid's caret of a window without the keyboard, where the display
+  // shows one (a graphical display: a hollow block); the terminal's shows
+  // none.
+  virtual void GridCaretUnfocused(int /*col*/, int /*row*/) {}
 };
 
 }  // namespace platform::display

@@ -44,6 +44,10 @@ struct Placement {
   // made smaller where the desktop is smaller.
   int restoredCx = 0;
   int restoredCy = 0;
+  // A frame whose client is a grid of cells: the cell's size, by which
+  // a desktop that sizes windows itself lets the user size it.
+  int gridCx = 0;
+  int gridCy = 0;
 };
 
 struct Window {

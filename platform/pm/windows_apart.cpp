@@ -48,8 +48,7 @@ void FitToDesktop(Window& w, display::Size desktop) {
 display::TopLevel DescribeTopLevel(const Window& w, display::Size desktop) {
   display::TopLevel t;
   t.id = w.hwnd;
-  HWND owner =
-      w.owner != NULLHANDLE && w.owner != HWND_DESKTOP ? TopLevelOf(w.owner) : NULLHANDLE;
+  HWND owner = w.owner != NULLHANDLE && w.owner != HWND_DESKTOP ? TopLevelOf(w.owner) : NULLHANDLE;
   if (owner == NULLHANDLE && w.firstForActivation) owner = DesktopOwnedBoxOwner(w.hwnd);
   t.owner = owner;
   t.title = w.text;
@@ -66,6 +65,7 @@ display::TopLevel DescribeTopLevel(const Window& w, display::Size desktop) {
   t.modal = w.firstForActivation && ownerRecord != nullptr && (ownerRecord->style & WS_DISABLED);
   t.fullScreen = at.fullScreen;
   t.maximised = at.maximised;
+  t.gridCell = display::Size{at.gridCx, at.gridCy};
   return t;
 }
 

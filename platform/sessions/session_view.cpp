@@ -56,6 +56,10 @@ std::string SessionView::Release(int x, int y, int cols, int rows,
   return selection_.Text(terminal, scrolledOff_);
 }
 
+std::string SessionView::SelectedText(const TerminalEmulator& terminal) const {
+  return selection_.Active() ? selection_.Text(terminal, scrolledOff_) : std::string();
+}
+
 void SessionView::BeginMark(const TerminalEmulator& terminal, int cols, int rows) {
   marking_ = true;
   markStarted_ = false;

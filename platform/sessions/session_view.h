@@ -43,6 +43,8 @@ class SessionView : public pm::ControlState {
   void Press(int x, int y, int cols, int rows);
   bool Pressed() const { return pressed_; }
   std::string Release(int x, int y, int cols, int rows, const TerminalEmulator& terminal);
+  // The text of the selection shown (empty: none).
+  std::string SelectedText(const TerminalEmulator& terminal) const;
 
   // Mark mode: a cursor of its own, at the program's cursor (or the
   // view's last row when it is scrolled back), moved by the keys; the

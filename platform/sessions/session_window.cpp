@@ -7,6 +7,8 @@
 #include "sessions/session_window.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "display/display_registry.h"
@@ -52,6 +54,19 @@ HWND ClientOf(HWND frame) {
   return w != nullptr && !w->children.empty() ? w->children.front() : NULLHANDLE;
 }
 
+// The cell of the grid in the display's units (pixels on a desktop that
+// shows windows apart; one on the terminal).
+display::Size GridCell() {
+  display::Size cell = display::CurrentDisplay().GridCellSize();
+  return display::Size{std::max(1, cell.cx), std::max(1, cell.cy)};
+}
+
+// What the desktop's close button of a session window does, by frame.
+std::map<HWND, std::function<bool(HWND)>>& Closers() {
+  thread_local std::map<HWND, std::function<bool(HWND)>> closers;
+  return closers;
+}
+
 TextSession* SessionOfClient(HWND client) {
   pm::Window* w = pm::FindWindow(client);
   return w != nullptr ? dynamic_cast<TextSession*>(w->control.get()) : nullptr;
@@ -66,8 +81,16 @@ SessionView* ViewOfClient(HWND client) {
 // The client area's size in cells.
 void ClientSize(HWND client, int& cols, int& rows) {
   pm::Window* w = pm::FindWindow(client);
-  cols = w != nullptr ? w->rect.cx : 0;
-  rows = w != nullptr ? w->rect.cy : 0;
+  display::Size cell = GridCell();
+  cols = w != nullptr ? w->rect.cx / cell.cx : 0;
+  rows = w != nullptr ? w->rect.cy / cell.cy : 0;
+}
+
+// The cell under the mouse of a PM mouse message.
+void CellOfMouse(MPARAM mp1, int& x, int& y) {
+  display::Size cell = GridCell();
+  x = static_cast<SHORT>(SHORT1FROMMP(mp1)) / cell.cx;
+  y = static_cast<SHORT>(SHORT2FROMMP(mp1)) / cell.cy;
 }
 
 // The view's cells (the screen, or the scrollback's lines above it), the
@@ -107,11 +130,26 @@ void PaintClient(HWND client, display::Painter& painter) {
   display::Ink labelInk;
   labelInk.attributes = display::kInkReverse;
   const char32_t none[display::kCellCombining] = {};
+  // A window sized in pixels keeps less than a cell at its right and
+  // bottom: blanks of the session's background, clipped to the window.
+  display::Ink blank;
+  if (painter.Width() > cols * grid.cx)
+    for (int y = 0; y <= rows; ++y) painter.GridCell(cols, y, U' ', none, blank, false);
+  if (painter.Height() > rows * grid.cy)
+    for (int x = 0; x < cols; ++x) painter.GridCell(x, rows, U' ', none, blank, false);
   for (size_t i = 0; i < label.size(); ++i)
     painter.GridCell(labelX + static_cast<int>(i), 0, static_cast<unsigned char>(label[i]), none,
                      labelInk, false);
-  if (pm::Focus() != client) return;
   int x, y;
+  if (pm::Focus() != client) {
+    // Where each window shows apart, the cursor of a window without the
+    // keyboard stays in sight, hollow.
+    if (back == 0 && terminal.CursorVisible()) {
+      terminal.CursorPosition(x, y);
+      painter.GridCaretUnfocused(x, y);
+    }
+    return;
+  }
   if (view->Marking()) {
     if (view->MarkCursor(x, y, rows)) painter.GridCaret(x, y);
   } else if (back == 0 && terminal.CursorVisible()) {
@@ -170,6 +208,25 @@ void Copy(std::string text) {
   display::CurrentDisplay().SetClipboard(pm::SetClipboardText(std::move(text)));
 }
 
+// Text selected with the mouse: on a desktop that shows windows apart it
+// becomes the desktop's primary selection (a middle click pastes it,
+// Ctrl+Shift+C copies it); on the terminal it is copied.
+void Selected(std::string text) {
+  if (text.empty()) return;
+  display::Display& display = display::CurrentDisplay();
+  if (display.ShowsWindowsApart())
+    display.SetPrimarySelection(text);
+  else
+    Copy(std::move(text));
+}
+
+// Ctrl+Shift+C, as terminal emulators on a desktop copy.
+bool IsCopyKey(USHORT flags, USHORT ch) {
+  bool ctrl = (flags & KC_CTRL) != 0, shift = (flags & KC_SHIFT) != 0;
+  return (flags & KC_CHAR) != 0 && ctrl && shift && (flags & KC_ALT) == 0 &&
+         (ch == 'c' || ch == 'C');
+}
+
 // Mark mode's key for a WM_CHAR, if it is one.
 bool MarkKeyOf(USHORT flags, USHORT vk, MarkKey& key) {
   bool ctrl = (flags & KC_CTRL) != 0, alt = (flags & KC_ALT) != 0;
@@ -220,8 +277,10 @@ bool MarkKeyOf(USHORT flags, USHORT vk, MarkKey& key) {
 // The keys that are the view's rather than the program's: Shift+PageUp and
 // Shift+PageDown scroll it (on the primary screen: the alternate one has
 // no scrollback, and programs there use them), Ctrl+Insert starts mark
-// mode, and in mark mode its own keys. True when the key was the view's.
-bool ViewKey(HWND client, USHORT flags, USHORT vk) {
+// mode, and in mark mode its own keys; on a desktop that shows windows
+// apart Ctrl+Shift+C copies what the mouse selected. True when the key
+// was the view's.
+bool ViewKey(HWND client, USHORT flags, USHORT vk, USHORT ch) {
   TextSession* session = SessionOfClient(client);
   SessionView* view = ViewOfClient(client);
   if (session == nullptr || view == nullptr) return false;
@@ -240,6 +299,10 @@ bool ViewKey(HWND client, USHORT flags, USHORT vk) {
     view->EndMark();
     pm::Invalidate();
     return false;
+  }
+  if (IsCopyKey(flags, ch) && display::CurrentDisplay().ShowsWindowsApart()) {
+    Copy(view->SelectedText(terminal));
+    return true;
   }
   if ((flags & KC_VIRTUALKEY) == 0 || (flags & KC_ALT) != 0) return false;
   bool shift = (flags & KC_SHIFT) != 0, ctrl = (flags & KC_CTRL) != 0;
@@ -273,7 +336,7 @@ void SendKeyToSession(HWND client, MPARAM mp1, MPARAM mp2, bool viewKeys) {
   if (flags & KC_KEYUP) return;
   bool shift = (flags & KC_SHIFT) != 0, alt = (flags & KC_ALT) != 0, ctrl = (flags & KC_CTRL) != 0;
   USHORT vk = SHORT2FROMMP(mp2);
-  if (viewKeys && ViewKey(client, flags, vk)) return;
+  if (viewKeys && ViewKey(client, flags, vk, SHORT1FROMMP(mp2))) return;
   if (SessionView* view = ViewOfClient(client); view != nullptr && view->Marking()) {
     view->EndMark();
     pm::Invalidate();
@@ -361,9 +424,10 @@ bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   TextSession* session = SessionOfClient(client);
   if (button == 0 || session == nullptr || !session->Terminal().WantsMouse()) return false;
   USHORT flags = SHORT2FROMMP(mp2);
-  session->Terminal().SendMouse(
-      static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)), button, pressed,
-      (flags & KC_SHIFT) != 0, (flags & KC_ALT) != 0, (flags & KC_CTRL) != 0);
+  int x, y;
+  CellOfMouse(mp1, x, y);
+  session->Terminal().SendMouse(x, y, button, pressed, (flags & KC_SHIFT) != 0,
+                                (flags & KC_ALT) != 0, (flags & KC_CTRL) != 0);
   return true;
 }
 
@@ -376,7 +440,8 @@ bool ViewMouse(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (session == nullptr || view == nullptr) return false;
   TerminalEmulator& terminal = session->Terminal();
   bool shift = (SHORT2FROMMP(mp2) & KC_SHIFT) != 0;
-  int x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  int x, y;
+  CellOfMouse(mp1, x, y);
   int cols, rows;
   ClientSize(client, cols, rows);
   switch (msg) {
@@ -389,7 +454,7 @@ bool ViewMouse(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       if (!view->Pressed()) return false;
       view->Follow(terminal);
-      Copy(view->Release(x, y, cols, rows, terminal));
+      Selected(view->Release(x, y, cols, rows, terminal));
       pm::Invalidate();
       return true;
     case pm::kWheelMessage:
@@ -421,6 +486,17 @@ void SessionShown(HWND frame, const std::string& startTitle) {
     pm::MarkAttention(frame, true);
 }
 
+// The desktop's close button of the window: the program is hung up (its
+// window closes, and its end is reported when it comes); a window whose
+// program is not known closes, which hangs up its terminal.
+void CloseSession(HWND client) {
+  HWND frame = pm::TopLevelOf(client);
+  auto found = Closers().find(frame);
+  if (found != Closers().end() && found->second(frame)) return;
+  Closers().erase(frame);
+  pm::DestroyWindow(frame);
+}
+
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (ViewMouse(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
   if (SendMouseToSession(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
@@ -437,6 +513,9 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case pm::kPasteMessage:
       PasteToSession(hwnd, SHORT1FROMMP(mp1));
       return MRFROMSHORT(TRUE);
+    case WM_CLOSE:
+      CloseSession(hwnd);
+      return nullptr;
     case WM_SETFOCUS:
       // Switched to: whatever its bell asked for has been seen.
       if (SHORT1FROMMP(mp2)) pm::MarkAttention(pm::TopLevelOf(hwnd), false);
@@ -461,10 +540,14 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       HWND client = ClientOf(hwnd);
       pm::Window* c = pm::FindWindow(client);
       TextSession* session = SessionOfClient(client);
-      if (c != nullptr && session != nullptr) session->Resize(c->rect.cx, c->rect.cy);
+      if (c != nullptr && session != nullptr) {
+        display::Size cell = GridCell();
+        session->Resize(std::max(1, c->rect.cx / cell.cx), std::max(1, c->rect.cy / cell.cy));
+      }
       return nullptr;
     }
     case pm::kSessionEndedMessage:
+      Closers().erase(hwnd);
       pm::DestroyWindow(hwnd);
       return nullptr;
     default:
@@ -474,19 +557,22 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-// Session windows are drawn on a display of cells; a display that shows
-// windows apart has none yet, and the program runs detached there.
-bool CanShowSessions() {
-  return pm::CurrentThread().queue != nullptr && !display::CurrentDisplay().ShowsWindowsApart();
-}
+bool CanShowSessions() { return pm::CurrentThread().queue != nullptr; }
 
 void RegisterSessionClass() { pm::RegisterSystemClass(kClientClass, ClientProc, 0); }
 
 void NewSessionSize(bool fullScreen, int& cols, int& rows) {
   display::Display& display = display::CurrentDisplay();
+  display::Size cell = GridCell();
   if (fullScreen) {
-    cols = std::max(1, display.Columns());
-    rows = std::max(1, display.Rows());
+    cols = std::max(1, display.Columns() / cell.cx);
+    rows = std::max(1, display.Rows() / cell.cy);
+    return;
+  }
+  if (display.ShowsWindowsApart()) {
+    // A window of its own on the desktop, of a text console's size.
+    cols = kRestoredCols;
+    rows = kRestoredRows;
     return;
   }
   // A window starts maximised: the desktop is the screen above the window
@@ -497,15 +583,19 @@ void NewSessionSize(bool fullScreen, int& cols, int& rows) {
 }
 
 HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
-                       bool foreground) {
+                       bool foreground, std::function<bool(HWND)> onClose) {
   if (!CanShowSessions()) return NULLHANDLE;
+  bool apart = display::CurrentDisplay().ShowsWindowsApart();
+  display::Size cell = GridCell();
   pm::FrameWindowArgs args;
   args.title = title;
   if (!fullScreen) args.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MAXBUTTON;
   args.clientClass = kClientClass;
-  args.clientCx = cols;
-  args.clientCy = rows;
-  args.maximised = !fullScreen;
+  args.clientCx = cols * cell.cx;
+  args.clientCy = rows * cell.cy;
+  // On the terminal a window starts maximised; on a desktop of its own
+  // windows at the text console's size.
+  args.maximised = !fullScreen && !apart;
   args.fullScreen = fullScreen;
   args.proc = FrameProc;
   pm::FrameWindow made = pm::CreateFrameWindow(args);
@@ -517,13 +607,24 @@ HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows,
   pm::Window* f = pm::FindWindow(frame);
   if (f == nullptr) return NULLHANDLE;
   f->control = std::make_unique<SessionView>();
-  if (!fullScreen) {
+  if (apart) {
+    // The desktop sizes it in whole cells; it asks for the middle of the
+    // screen (where the desktop leaves the place to the program), and
+    // stays where the user moves it when its size changes.
+    f->placement.gridCx = cell.cx;
+    f->placement.gridCy = cell.cy;
+    if (!fullScreen) {
+      pm::SetRestoredSize(frame, args.clientCx, args.clientCy);
+      pm::CentreWindow(frame);
+    }
+  } else if (!fullScreen) {
     // Restored, it is a text window of 80 x 25 at the desktop's top right
     // (smaller where the desktop is).
     int border = 2 * pm::FrameBorder();
     pm::SetRestoredSize(frame, kRestoredCols + border, kRestoredRows + border);
     pm::AnchorWindow(frame, kFarAway, kFarAway);
   }
+  if (onClose) Closers()[frame] = std::move(onClose);
   pm::ShowWindow(frame, true);
   if (foreground) {
     pm::Activate(frame);

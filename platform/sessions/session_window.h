@@ -6,6 +6,7 @@
 // are safe from any thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "os2/windows.h"
@@ -22,18 +23,24 @@ bool CanShowSessions();
 // starts).
 void RegisterSessionClass();
 
-// The size of the client area of a session window made now: the whole
-// screen for a full-screen session, else the desktop inside a frame.
+// The size in cells of the client area of a session window made now: the
+// whole screen for a full-screen session; else, on the terminal, the
+// desktop inside a frame, and on a desktop that shows windows apart a
+// text console's 80 x 25.
 void NewSessionSize(bool fullScreen, int& cols, int& rows);
 
 // Makes the window for the pty behind `master` (the window owns it from
 // now on) and shows it: on top with the focus when `foreground`, else
-// behind the other windows. A windowed session's frame starts maximised
-// and can be restored; a full-screen session's window has no frame and
-// takes the whole screen while it is in front. NULLHANDLE when the calling
+// behind the other windows. On the terminal a windowed session's frame
+// starts maximised and can be restored; on a desktop that shows windows
+// apart it is a window of `cols` x `rows` cells that the user sizes in
+// whole cells. A full-screen session's window has no frame and takes the
+// whole screen while it is in front. The desktop's close button calls
+// `onClose` with the frame (it hangs up the program; false: the program
+// is not known, and the window just closes). NULLHANDLE when the calling
 // thread has no message queue (nothing would show it or read the pty).
 HWND OpenSessionWindow(const std::string& title, int master, int cols, int rows, bool fullScreen,
-                       bool foreground);
+                       bool foreground, std::function<bool(HWND)> onClose = {});
 
 // The session of a session window (the frame), or nullptr.
 TextSession* SessionOfWindow(HWND frame);

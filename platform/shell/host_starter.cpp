@@ -32,6 +32,16 @@ APIRET HostDirectoryOf(const char* startupDir, std::string& hostPath) {
   return NO_ERROR;
 }
 
+// The program of a session hung up: SIGHUP, then SIGTERM and SIGKILL
+// after the graces; the first one closes its window.
+bool HangUpProgram(PID pid, HWND window) {
+  host::HangUpStep step = host::HangUpChild(static_cast<pid_t>(pid), HostStarter::kHangUpGrace);
+  if (step == host::HangUpStep::kNotWatched) return false;
+  // The first close closes the window; a further one only hurries the end.
+  if (step == host::HangUpStep::kHungUp && window != NULLHANDLE) sessions::PostSessionEnded(window);
+  return true;
+}
+
 }  // namespace
 
 HostStarter::~HostStarter() = default;
@@ -70,8 +80,12 @@ StartOutcome HostStarter::Start(const StartRequest& request) {
   if (text) {
     // The window is titled with the program text as given.
     std::string title = request.program != nullptr ? request.program : "";
+    // The desktop's close button of the window hangs the program up, as
+    // the window list's close does.
+    PID pid = outcome.pid;
     outcome.window =
-        sessions::OpenSessionWindow(title, pty.master, cols, rows, fullScreen, request.foreground);
+        sessions::OpenSessionWindow(title, pty.master, cols, rows, fullScreen, request.foreground,
+                                    [pid](HWND frame) { return HangUpProgram(pid, frame); });
     if (outcome.window == NULLHANDLE) close(pty.master);  // the program's terminal hangs up
     std::lock_guard lock(windowsMutex_);
     windows_[outcome.pid] = outcome.window;
@@ -95,12 +109,6 @@ void HostStarter::WatchEnd(PID pid, std::function<void(int resultCode)> onEnd) {
   });
 }
 
-bool HostStarter::HangUp(PID pid, HWND window) {
-  host::HangUpStep step = host::HangUpChild(static_cast<pid_t>(pid), kHangUpGrace);
-  if (step == host::HangUpStep::kNotWatched) return false;
-  // The first close closes the window; a further one only hurries the end.
-  if (step == host::HangUpStep::kHungUp && window != NULLHANDLE) sessions::PostSessionEnded(window);
-  return true;
-}
+bool HostStarter::HangUp(PID pid, HWND window) { return HangUpProgram(pid, window); }
 
 }  // namespace platform::shell

@@ -159,10 +159,16 @@ size_t HeadlessDisplay::PendingActions() const {
   return actions_.size();
 }
 
-void HeadlessDisplay::ShowWindowsApart(display::Size charBox) {
+void HeadlessDisplay::ShowWindowsApart(display::Size charBox, display::Size gridCell) {
   std::lock_guard lock(mutex_);
   apart_ = true;
   charBox_ = charBox;
+  gridCell_ = gridCell.cx > 0 && gridCell.cy > 0 ? gridCell : charBox;
+}
+
+display::Size HeadlessDisplay::GridCellSize() const {
+  std::lock_guard lock(mutex_);
+  return apart_ ? gridCell_ : display::Size{1, 1};
 }
 
 display::Size HeadlessDisplay::CharBox() const {

@@ -31,10 +31,12 @@ class HeadlessDisplay : public display::Display {
   void Shutdown() override {}
 
   // After ShowWindowsApart: each top-level window is a window of its own,
-  // in the units of a character box of `charBox` (pixels, say); Columns()
-  // and Rows() are then the desktop's size in those units.
-  void ShowWindowsApart(display::Size charBox);
+  // in the units of a character box of `charBox` (pixels, say), a text
+  // session's cell `gridCell` (0 x 0: the character box); Columns() and
+  // Rows() are then the desktop's size in those units.
+  void ShowWindowsApart(display::Size charBox, display::Size gridCell = {});
   display::Size CharBox() const override;
+  display::Size GridCellSize() const override;
   bool ShowsWindowsApart() const override;
   void UpdateTopLevel(const display::TopLevel& window) override;
   void RemoveTopLevel(uint32_t id) override;
@@ -90,6 +92,7 @@ class HeadlessDisplay : public display::Display {
   bool idleLimitReached_ = false;
   bool apart_ = false;
   display::Size charBox_{1, 1};
+  display::Size gridCell_{1, 1};
   std::vector<display::TopLevel> topLevels_;
   std::vector<std::string> desktopCalls_;
   std::set<int> watchedPrograms_;

@@ -325,23 +325,37 @@ int WaitWindowCommand(const Arguments& args) {
   const Window root = DefaultRootWindow(x.get());
   const Atom pidAtom = x.AtomOf("_NET_WM_PID");
   const Atom netName = x.AtomOf("_NET_WM_NAME");
+  const Atom wmState = x.AtomOf("WM_STATE");
   // Told first of every top-level window made or mapped, then of the ones
   // already there; a window's properties may come after it is mapped, so
-  // each one is watched for them too.
+  // each one is watched for them too, and for its own mapping (under a
+  // window manager it is mapped inside the manager's frame, unseen from
+  // the root).
   XSelectInput(x.get(), root, SubstructureNotifyMask);
   auto watch = [&](Window window) {
-    XSelectInput(x.get(), window, PropertyChangeMask);
+    XSelectInput(x.get(), window, PropertyChangeMask | StructureNotifyMask);
     if (!wanted.Matches(x, window)) return false;
     std::printf("%lu\n", window);
     return true;
   };
-  Window rootReturn, parent, *children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(x.get(), root, &rootReturn, &parent, &children, &count)) {
-    std::vector<Window> existing(children, children + count);
+  // The windows there already: the root's children, and theirs (a window
+  // manager's frames hold the programs' windows).
+  auto childrenOf = [&](Window window) {
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> found;
+    if (XQueryTree(x.get(), window, &rootReturn, &parent, &children, &count))
+      found.assign(children, children + count);
     if (children) XFree(children);
-    for (Window window : existing)
-      if (watch(window)) return kDone;
+    return found;
+  };
+  for (Window window : childrenOf(root)) {
+    if (watch(window)) return kDone;
+    for (Window inner : childrenOf(window))
+      if (wanted.Matches(x, inner)) {
+        std::printf("%lu\n", inner);
+        return kDone;
+      }
   }
   while (auto event = x.NextEvent(*deadline)) {
     switch (event->type) {
@@ -349,14 +363,17 @@ int WaitWindowCommand(const Arguments& args) {
         if (event->xcreatewindow.parent == root && watch(event->xcreatewindow.window)) return kDone;
         break;
       case MapNotify:
-        if (event->xmap.event == root && wanted.Matches(x, event->xmap.window)) {
+        if ((event->xmap.event == root || event->xmap.event == event->xmap.window) &&
+            wanted.Matches(x, event->xmap.window)) {
           std::printf("%lu\n", event->xmap.window);
           return kDone;
         }
         break;
       case PropertyNotify: {
+        // Its name or process, or (under a window manager, which may map
+        // it before its mapping is watched) its WM_STATE once managed.
         Atom atom = event->xproperty.atom;
-        if ((atom == pidAtom || atom == netName || atom == XA_WM_NAME) &&
+        if ((atom == pidAtom || atom == netName || atom == XA_WM_NAME || atom == wmState) &&
             wanted.Matches(x, event->xproperty.window)) {
           std::printf("%lu\n", event->xproperty.window);
           return kDone;

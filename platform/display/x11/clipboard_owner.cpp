@@ -13,7 +13,7 @@ constexpr size_t kMostTransfers = 8;
 void ClipboardOwner::Own(const std::string& text) {
   text_ = std::make_shared<const std::string>(text);
   ownedSince_ = x_.lastEventTime;
-  XSetSelectionOwner(x_.display, x_.atoms.clipboard, window_, ownedSince_);
+  XSetSelectionOwner(x_.display, selection_, window_, ownedSince_);
   owned_ = true;
   XFlush(x_.display);
 }
@@ -21,12 +21,15 @@ void ClipboardOwner::Own(const std::string& text) {
 bool ClipboardOwner::Handle(const XEvent& event) {
   switch (event.type) {
     case SelectionRequest:
-      if (event.xselectionrequest.owner != window_) return false;
+      if (event.xselectionrequest.owner != window_ ||
+          event.xselectionrequest.selection != selection_) {
+        return false;
+      }
       Answer(event.xselectionrequest);
       return true;
     case SelectionClear:
       if (event.xselectionclear.window != window_ ||
-          event.xselectionclear.selection != x_.atoms.clipboard) {
+          event.xselectionclear.selection != selection_) {
         return false;
       }
       owned_ = false;
@@ -63,7 +66,7 @@ void ClipboardOwner::Answer(const XSelectionRequestEvent& request) {
   reply.xselection.property = kNoXid;
   // Requestors of old send no property: the target names it.
   Atom property = request.property != kNoXid ? request.property : request.target;
-  bool ours = owned_ && request.selection == x_.atoms.clipboard &&
+  bool ours = owned_ && request.selection == selection_ &&
               (request.time == CurrentTime || request.time >= ownedSince_);
   if (ours && Convert(request.requestor, request.target, property)) {
     reply.xselection.property = property;

@@ -1,6 +1,6 @@
-// The desktop's clipboard (the CLIPBOARD selection) while it holds text
-// the program copied: answers other programs' requests for it, in one
-// property or, for a large text, in INCR chunks, until another program
+// A selection of the desktop (the CLIPBOARD, or PRIMARY: the text last
+// selected with the mouse) while it holds text the program offered: answers other programs'
+// requests for it, in one property or, for a large text, in INCR chunks, until another program
 // takes the clipboard over.
 #pragma once
 
@@ -17,8 +17,12 @@ inline constexpr size_t kIncrChunk = 256 * 1024;
 
 class ClipboardOwner {
  public:
-  // `window` is the display's own hidden window that owns the selection.
-  ClipboardOwner(Connection& connection, Window window) : x_(connection), window_(window) {}
+  // `window` is the display's own hidden window that owns `selection`
+  // (0: CLIPBOARD).
+  ClipboardOwner(Connection& connection, Window window, Atom selection = 0)
+      : x_(connection),
+        window_(window),
+        selection_(selection ? selection : connection.atoms.clipboard) {}
 
   void Own(const std::string& text);
   bool Owns() const { return owned_; }
@@ -41,6 +45,7 @@ class ClipboardOwner {
 
   Connection& x_;
   Window window_;
+  Atom selection_;
   bool owned_ = false;
   Time ownedSince_ = 0;
   std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();

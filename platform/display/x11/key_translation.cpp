@@ -103,13 +103,13 @@ bool TranslateKey(KeySym sym, unsigned state, std::string_view text, InputEvent&
   return true;
 }
 
-bool IsPasteKey(KeySym sym, unsigned state) {
+bool IsPasteKey(KeySym sym, unsigned state, bool grid) {
   bool shift = (state & ShiftMask) != 0;
   bool ctrl = (state & ControlMask) != 0;
   bool alt = (state & Mod1Mask) != 0;
   if (alt) return false;
   if ((sym == XK_Insert || sym == XK_KP_Insert) && shift && !ctrl) return true;
-  return (sym == XK_v || sym == XK_V) && ctrl && !shift;
+  return (sym == XK_v || sym == XK_V) && ctrl && shift == grid;
 }
 
 }  // namespace platform::display::x11

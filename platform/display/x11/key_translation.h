@@ -16,7 +16,9 @@ namespace platform::display::x11 {
 // as " " with ctrl.
 bool TranslateKey(KeySym sym, unsigned state, std::string_view text, InputEvent& out);
 
-// Shift+Insert and Ctrl+V: they paste the desktop's clipboard.
-bool IsPasteKey(KeySym sym, unsigned state);
+// Shift+Insert and Ctrl+V: they paste the desktop's clipboard. In a text
+// session's window (`grid`) Ctrl+V is the program's key, and Ctrl+Shift+V
+// pastes instead, as in a terminal emulator.
+bool IsPasteKey(KeySym sym, unsigned state, bool grid = false);
 
 }  // namespace platform::display::x11

@@ -8,12 +8,14 @@
 namespace platform::display::x11 {
 
 PixelPainter::~PixelPainter() {
+  FlushGrid();
   if (!clipped_) return;
   XSetClipMask(x_.display, canvas_.gc, 0);
   XftDrawSetClip(canvas_.draw, nullptr);
 }
 
 void PixelPainter::Target(const Rect& area, const Rect& clip) {
+  FlushGrid();
   area_ = area;
   int x0 = std::max({area.x, clip.x, 0}), y0 = std::max({area.y, clip.y, 0});
   int x1 = std::min({area.x + area.cx, clip.x + clip.cx, canvas_.width});
@@ -73,15 +75,18 @@ int PixelPainter::TextWidth(std::string_view text, bool mnemonics) const {
 }
 
 void PixelPainter::Fill(const Rect& rect, Role role) {
+  FlushGrid();
   FillRgb(OnSurface(rect), ColoursOf(role).background);
 }
 
 void PixelPainter::Line(int x0, int y0, int x1, int y1, Role role) {
+  FlushGrid();
   Rect rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
   FillRgb(OnSurface(rect), ColoursOf(role).text);
 }
 
 void PixelPainter::Border(const Rect& within, Edge edge, Role role) {
+  FlushGrid();
   Rect rect = OnSurface(within);
   switch (edge) {
     case Edge::Line:
@@ -101,6 +106,7 @@ void PixelPainter::Border(const Rect& within, Edge edge, Role role) {
 }
 
 int PixelPainter::Text(int x, int y, std::string_view text, Role role, bool mnemonics) {
+  FlushGrid();
   return TextAt(x + area_.x, y + area_.y, text, role, mnemonics);
 }
 
@@ -126,6 +132,7 @@ int PixelPainter::TextAt(int x, int y, std::string_view text, Role role, bool mn
 
 void PixelPainter::PushButton(const Rect& within, std::string_view text, Role role,
                               ButtonLook look) {
+  FlushGrid();
   Rect rect = OnSurface(within);
   RoleColours colours = ColoursOf(role);
   FillRgb(rect, colours.background);
@@ -150,6 +157,7 @@ void PixelPainter::PushButton(const Rect& within, std::string_view text, Role ro
 int PixelPainter::MarkSize() const { return std::clamp(x_.fonts->CharBox().cy - 2, 9, 64); }
 
 int PixelPainter::Mark(int x, int y, MarkKind kind, bool on, Role /*role*/) {
+  FlushGrid();
   x += area_.x;
   y += area_.y;
   int size = MarkSize();
@@ -197,7 +205,10 @@ int PixelPainter::Mark(int x, int y, MarkKind kind, bool on, Role /*role*/) {
   return size + x_.fonts->CharBox().cx;
 }
 
-void PixelPainter::FocusEmphasis(const Rect& rect) { FocusAt(OnSurface(rect)); }
+void PixelPainter::FocusEmphasis(const Rect& rect) {
+  FlushGrid();
+  FocusAt(OnSurface(rect));
+}
 
 void PixelPainter::FocusAt(const Rect& rect) {
   if (rect.cx <= 1 || rect.cy <= 1) return;
@@ -221,33 +232,86 @@ void PixelPainter::GridCell(int col, int row, char32_t ch,
                             const char32_t (&combining)[kCellCombining], const Ink& ink,
                             bool wide) {
   Size box = GridBox();
-  Rect cell = OnSurface({col * box.cx, row * box.cy, box.cx * (wide ? 2 : 1), box.cy});
-  Rgb fg = InkColour(ink.fg, kSessionForeground);
-  Rgb bg = InkColour(ink.bg, kSessionBackground);
-  if (ink.attributes & kInkReverse) std::swap(fg, bg);
-  FillRgb(cell, bg);
-  XftFont* font = x_.fonts->Grid(ink.attributes & kInkBold, ink.attributes & kInkItalic);
+  PendingCell cell;
+  cell.rect = OnSurface({col * box.cx, row * box.cy, box.cx * (wide ? 2 : 1), box.cy});
+  if (!row_.empty() && row_.back().rect.y != cell.rect.y) FlushGrid();
+  cell.fg = InkColour(ink.fg, kSessionForeground);
+  cell.bg = InkColour(ink.bg, kSessionBackground);
+  if (ink.attributes & kInkReverse) std::swap(cell.fg, cell.bg);
+  cell.font = x_.fonts->Grid(ink.attributes & kInkBold, ink.attributes & kInkItalic);
+  cell.ch = ch;
+  std::copy(std::begin(combining), std::end(combining), std::begin(cell.combining));
+  cell.attributes = ink.attributes;
+  row_.push_back(cell);
+}
+
+void PixelPainter::FlushGrid() {
+  if (row_.empty()) return;
+  // The backgrounds: a stretch of cells side by side in one colour at once.
+  for (size_t i = 0; i < row_.size();) {
+    Rect run = row_[i].rect;
+    size_t j = i + 1;
+    while (j < row_.size() && row_[j].bg == row_[i].bg && row_[j].rect.x == run.x + run.cx) {
+      run.cx += row_[j].rect.cx;
+      ++j;
+    }
+    FillRgb(run, row_[i].bg);
+    i = j;
+  }
+  // The glyphs, each placed in its cell (a stand-in font's too), one
+  // request for each colour; a mark over its character after its advance.
   XftFont* plain = x_.fonts->Grid(false, false);
-  int baseline = cell.y + plain->ascent;
-  if (ch != U' ' && ch != 0) {
-    std::u32string chars(1, ch);
-    for (char32_t mark : combining) {
+  std::vector<std::pair<Rgb, std::vector<XftCharFontSpec>>> byColour;
+  for (const PendingCell& cell : row_) {
+    if (cell.ch == U' ' || cell.ch == 0) continue;
+    auto it = std::find_if(byColour.begin(), byColour.end(),
+                           [&](const auto& entry) { return entry.first == cell.fg; });
+    if (it == byColour.end()) it = byColour.insert(byColour.end(), {cell.fg, {}});
+    std::u32string chars(1, cell.ch);
+    for (char32_t mark : cell.combining) {
       if (mark != 0) chars.push_back(mark);
     }
-    DrawChars(font, cell.x, baseline, chars, fg);
+    int x = cell.rect.x;
+    short baseline = static_cast<short>(cell.rect.y + plain->ascent);
+    bool marks = chars.size() > 1;
+    x_.fonts->ForEachRun(cell.font, chars, [&](XftFont* font, const FcChar32* run, int count) {
+      for (int k = 0; k < count; ++k) {
+        it->second.push_back(XftCharFontSpec{font, run[k], static_cast<short>(x), baseline});
+        if (marks) {
+          XGlyphInfo extents{};
+          XftTextExtents32(x_.display, font, run + k, 1, &extents);
+          x += extents.xOff;
+        }
+      }
+    });
   }
-  if (ink.attributes & kInkUnderline) {
-    FillRgb({cell.x, std::min(baseline + 1, cell.y + cell.cy - 1), cell.cx, 1}, fg);
+  for (const auto& [rgb, specs] : byColour) {
+    XftDrawCharFontSpec(canvas_.draw, &x_.colours->Get(rgb), specs.data(),
+                        static_cast<int>(specs.size()));
   }
-  if (ink.attributes & kInkStrike) FillRgb({cell.x, cell.y + cell.cy / 2, cell.cx, 1}, fg);
+  // Lines over the glyphs.
+  for (const PendingCell& cell : row_) {
+    int baseline = cell.rect.y + plain->ascent;
+    if (cell.attributes & kInkUnderline) {
+      FillRgb(
+          {cell.rect.x, std::min(baseline + 1, cell.rect.y + cell.rect.cy - 1), cell.rect.cx, 1},
+          cell.fg);
+    }
+    if (cell.attributes & kInkStrike) {
+      FillRgb({cell.rect.x, cell.rect.y + cell.rect.cy / 2, cell.rect.cx, 1}, cell.fg);
+    }
+  }
+  row_.clear();
 }
 
 void PixelPainter::Caret(int x, int y, CaretShape /*shape*/) {
+  FlushGrid();
   int width = x_.fonts->Dpi() >= 144 ? 2 : 1;
   FillRgb(OnSurface({x, y, width, x_.fonts->CharBox().cy}), kBlack);
 }
 
 void PixelPainter::GridCaret(int col, int row, CaretShape shape) {
+  FlushGrid();
   Size box = GridBox();
   Rect cell = OnSurface({col * box.cx, row * box.cy, box.cx, box.cy});
   switch (shape) {
@@ -270,6 +334,12 @@ void PixelPainter::GridCaret(int col, int row, CaretShape shape) {
   XFillRectangle(d, canvas_.drawable, gc, cell.x, cell.y, static_cast<unsigned>(cell.cx),
                  static_cast<unsigned>(cell.cy));
   XSetFunction(d, gc, GXcopy);
+}
+
+void PixelPainter::GridCaretUnfocused(int col, int row) {
+  FlushGrid();
+  Size box = GridBox();
+  Outline(OnSurface({col * box.cx, row * box.cy, box.cx, box.cy}), kSessionForeground);
 }
 
 }  // namespace platform::display::x11

@@ -48,6 +48,7 @@ class PixelPainter final : public Painter {
 
   void Caret(int x, int y, CaretShape shape = CaretShape::Default) override;
   void GridCaret(int col, int row, CaretShape shape = CaretShape::Default) override;
+  void GridCaretUnfocused(int col, int row) override;
 
  private:
   // The public calls take the target window's coordinates; the private
@@ -64,11 +65,25 @@ class PixelPainter final : public Painter {
   void Bevel(const Rect& rect, Rgb topOuter, Rgb topInner, Rgb bottomOuter, Rgb bottomInner);
   void DrawChars(XftFont* font, int x, int baseline, std::u32string_view chars, Rgb rgb);
   int MarkSize() const;
+  // The grid's cells of one row wait here and are drawn together: one
+  // fill for each stretch of a background, one request for the glyphs of
+  // each colour. Any other drawing draws them first.
+  struct PendingCell {
+    Rect rect;
+    Rgb fg = 0;
+    Rgb bg = 0;
+    XftFont* font = nullptr;
+    char32_t ch = 0;
+    char32_t combining[kCellCombining] = {};
+    uint8_t attributes = 0;
+  };
+  void FlushGrid();
 
   Connection& x_;
   Canvas canvas_;
   Rect area_;
   bool clipped_ = false;
+  std::vector<PendingCell> row_;
 };
 
 }  // namespace platform::display::x11

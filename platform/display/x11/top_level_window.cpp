@@ -23,6 +23,10 @@ constexpr long kStateAdd = 1;
 
 int AtLeastOne(int value) { return std::max(1, value); }
 
+// The smallest grid a text session's window may be sized to, in cells.
+constexpr int kLeastGridCols = 20;
+constexpr int kLeastGridRows = 4;
+
 }  // namespace
 
 TopLevelWindow::TopLevelWindow(Connection& connection, const TopLevel& state, Window ownerXid)
@@ -118,6 +122,14 @@ void TopLevelWindow::SetSizeHints() {
     hints->flags |= PMinSize | PMaxSize;
     hints->min_width = hints->max_width = place.cx;
     hints->min_height = hints->max_height = place.cy;
+  } else if (state_.gridCell.cx > 0 && state_.gridCell.cy > 0) {
+    // Whole cells of the grid, and no fewer than a few of them.
+    hints->flags |= PResizeInc | PBaseSize | PMinSize;
+    hints->width_inc = state_.gridCell.cx;
+    hints->height_inc = state_.gridCell.cy;
+    hints->base_width = hints->base_height = 0;
+    hints->min_width = kLeastGridCols * state_.gridCell.cx;
+    hints->min_height = kLeastGridRows * state_.gridCell.cy;
   }
   XSetWMNormalHints(x_.display, window_, hints);
   XFree(hints);
@@ -171,7 +183,9 @@ void TopLevelWindow::Update(const TopLevel& state, Window ownerXid) {
   if (state.title != before.title) SetTitle(state.title);
   if (ownerXid != ownerXid_) SetOwner(ownerXid);
   bool placed = state.rect != before.rect || state.centred != before.centred;
-  if (placed || state.sizable != before.sizable) SetSizeHints();
+  if (placed || state.sizable != before.sizable || state.gridCell != before.gridCell) {
+    SetSizeHints();
+  }
   if (placed) {
     Rect place = Placement();
     // The size asked for is no news when the server reports it.

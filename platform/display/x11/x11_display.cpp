@@ -72,6 +72,7 @@ std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* nam
   self->hidden_ = XCreateSimpleWindow(display, x.root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display, self->hidden_, PropertyChangeMask);
   self->clipboard_ = std::make_unique<ClipboardOwner>(x, self->hidden_);
+  self->primary_ = std::make_unique<ClipboardOwner>(x, self->hidden_, XA_PRIMARY);
   self->paste_ = std::make_unique<PasteReceiver>(x, self->hidden_);
   self->programs_ = std::make_unique<ProgramWindows>(x);
   XFlush(display);
@@ -92,6 +93,10 @@ int X11Display::Rows() const {
 
 Size X11Display::CharBox() const {
   return connection_.fonts ? connection_.fonts->CharBox() : Size{1, 1};
+}
+
+Size X11Display::GridCellSize() const {
+  return connection_.fonts ? connection_.fonts->GridBox() : Size{1, 1};
 }
 
 unsigned long X11Display::XidOf(uint32_t id) const {
@@ -178,6 +183,11 @@ void X11Display::SetClipboard(const std::string& text) {
   clipboard_->Own(text);
 }
 
+void X11Display::SetPrimarySelection(const std::string& text) {
+  if (!Usable() || text.empty()) return;
+  primary_->Own(text);
+}
+
 int X11Display::ReadAgainMillis() const {
   if (!Usable()) return -1;
   int paste = paste_->MillisToDeadline(PasteReceiver::Clock::now());
@@ -237,6 +247,7 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
   if (XFilterEvent(&event, kNoXid)) return;
   if (Time time = TimeOf(event); time != CurrentTime) connection_.lastEventTime = time;
   if (clipboard_->Handle(event)) return;
+  if (primary_->Handle(event)) return;
   if (paste_->Handle(event, out)) return;
   if (programs_->Handle(event, ProgramWindows::Clock::now())) return;
   if (event.type == MappingNotify) {
@@ -309,7 +320,8 @@ void X11Display::KeyPressed(XKeyEvent& event, uint32_t id, std::vector<InputEven
   TopLevelWindow* window = windows_[id].get();
   KeySym sym = 0;
   std::string text = LookUpKey(window->InputContext(), event, sym);
-  if (sym != 0 && IsPasteKey(sym, event.state)) {
+  bool grid = window->State().gridCell.cx > 0;
+  if (sym != 0 && IsPasteKey(sym, event.state, grid)) {
     if (clipboard_->Owns()) {
       paste_->DeliverOwn(clipboard_->Text(), id, out);
     } else {
@@ -341,7 +353,13 @@ void X11Display::ButtonChanged(const XButtonEvent& event, uint32_t id,
       // Ours count left, right, middle; X's left, middle, right.
       mouse.button = event.button == Button1 ? 1 : event.button == Button3 ? 2 : 3;
       out.push_back(mouse);
-      if (press && event.button == Button2) paste_->Request(XA_PRIMARY, id);
+      if (press && event.button == Button2) {
+        if (primary_->Owns()) {
+          paste_->DeliverOwn(primary_->Text(), id, out);
+        } else {
+          paste_->Request(XA_PRIMARY, id);
+        }
+      }
       return;
     case Button4:
     case Button5:
@@ -394,6 +412,7 @@ void X11Display::Shutdown() {
   windows_.clear();
   programs_.reset();
   clipboard_.reset();
+  primary_.reset();
   paste_.reset();
   if (hidden_) XDestroyWindow(d, hidden_);
   hidden_ = 0;

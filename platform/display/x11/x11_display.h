@@ -31,6 +31,7 @@ class X11Display final : public Display {
   int Columns() const override;
   int Rows() const override;
   Size CharBox() const override;
+  Size GridCellSize() const override;
 
   bool ShowsWindowsApart() const override { return true; }
   void UpdateTopLevel(const TopLevel& window) override;
@@ -47,6 +48,7 @@ class X11Display final : public Display {
   void ReadInput(std::vector<InputEvent>& out) override;
   void Bell() override;
   void SetClipboard(const std::string& text) override;
+  void SetPrimarySelection(const std::string& text) override;
   int ReadAgainMillis() const override;
   bool InputQueued() const override;
   int EdgeWidth() const override { return 2; }
@@ -83,6 +85,7 @@ class X11Display final : public Display {
   std::map<uint32_t, std::unique_ptr<TopLevelWindow>> windows_;
   Window hidden_ = 0;  // owns the clipboard, receives pastes
   std::unique_ptr<ClipboardOwner> clipboard_;
+  std::unique_ptr<ClipboardOwner> primary_;
   std::unique_ptr<PasteReceiver> paste_;
   std::unique_ptr<ProgramWindows> programs_;
   InputMethod inputMethod_;

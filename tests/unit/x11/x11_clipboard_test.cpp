@@ -1,5 +1,7 @@
 // The desktop's clipboard: text the program copies, read by another
-// program; and pastes from another program's selection.
+// program; and pastes from another program's selection. The primary
+// selection (text selected with the mouse) is offered apart from it, and
+// a text session's window has a terminal emulator's paste keys.
 #include <X11/keysym.h>
 
 #include <climits>
@@ -275,6 +277,68 @@ TEST_F(ClipboardTest, PastingOurOwnClipboard) {
   ASSERT_TRUE(PumpUntil([&] { return !EventsOf(InputEvent::Kind::Paste).empty(); },
                         [&] { other.Serve(); }));
   EXPECT_EQ(Joined(EventsOf(InputEvent::Kind::Paste)), "theirs");
+}
+
+TEST_F(ClipboardTest, ThePrimarySelectionIsOfferedApartFromTheClipboard) {
+  display_->SetClipboard("copied");
+  display_->SetPrimarySelection("selected");
+  std::string primary, clipboard;
+  Atom type = 0;
+  ASSERT_TRUE(ProbeConvert(XA_PRIMARY, "UTF8_STRING", primary, &type));
+  ASSERT_TRUE(
+      ProbeConvert(XInternAtom(probe_, "CLIPBOARD", False), "UTF8_STRING", clipboard, &type));
+  EXPECT_EQ(primary, "selected");
+  EXPECT_EQ(clipboard, "copied");
+}
+
+// In a text session's window (a grid) Ctrl+V is the program's key and
+// Ctrl+Shift+V pastes the clipboard; a middle click pastes our own
+// primary selection.
+TEST_F(ClipboardTest, ASessionWindowHasATerminalEmulatorsPasteKeys) {
+  TopLevel grid;
+  grid.id = 11;
+  grid.title = "session";
+  grid.rect = {0, 0, 200, 100};
+  grid.visible = true;
+  grid.sizable = true;
+  grid.gridCell = {8, 16};
+  display_->UpdateTopLevel(grid);
+  Window xid = Xid(11);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(xid); }));
+  XSetInputFocus(probe_, xid, RevertToParent, CurrentTime);
+  XSync(probe_, False);
+  display_->SetClipboard("copied");
+  display_->SetPrimarySelection("selected");
+  PumpFor(std::chrono::milliseconds(50));
+
+  events_.clear();
+  TypeKey(XK_v, {XK_Control_L});
+  ASSERT_TRUE(PumpUntil([&] { return !EventsOf(InputEvent::Kind::Key).empty(); }));
+  EXPECT_EQ(EventsOf(InputEvent::Kind::Key).front().text, "v");
+  EXPECT_TRUE(EventsOf(InputEvent::Kind::Paste).empty());
+
+  struct PasteCase {
+    const char* what;
+    std::function<void()> act;
+    std::string expected;
+  };
+  const PasteCase cases[] = {
+      {"Ctrl+Shift+V",
+       [&] {
+         TypeKey(XK_v, {XK_Control_L, XK_Shift_L});
+       },
+       "copied"},
+      {"Shift+Insert", [&] { TypeKey(XK_Insert, {XK_Shift_L}); }, "copied"},
+      {"a middle click", [&] { ClickAt(20, 20, 2); }, "selected"},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    events_.clear();
+    c.act();
+    ASSERT_TRUE(PumpUntil([&] { return !EventsOf(InputEvent::Kind::Paste).empty(); }));
+    EXPECT_EQ(Joined(EventsOf(InputEvent::Kind::Paste)), c.expected);
+    EXPECT_TRUE(EventsOf(InputEvent::Kind::Key).empty());
+  }
 }
 
 }  // namespace

@@ -149,6 +149,37 @@ TEST_F(WindowsTest, UpdatesApplyWhatChanged) {
   EXPECT_TRUE(PumpUntil(gone));
 }
 
+// A text session's window: sized by the user in whole cells of its grid,
+// no smaller than a few of them; the grid's cell is the font's.
+TEST_F(WindowsTest, ASessionWindowIsSizedInWholeCells) {
+  platform::display::Size cell = display_->GridCellSize();
+  ASSERT_GT(cell.cx, 1);
+  ASSERT_GT(cell.cy, cell.cx);
+  TopLevel window;
+  window.id = 1;
+  window.title = "session";
+  window.rect = {0, 0, 80 * cell.cx, 25 * cell.cy};
+  window.visible = true;
+  window.sizable = true;
+  window.gridCell = cell;
+  display_->UpdateTopLevel(window);
+  Window xid = Xid(1);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(xid); }));
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(probe_, xid, &hints, &supplied));
+  ASSERT_TRUE(hints.flags & PResizeInc);
+  EXPECT_EQ(hints.width_inc, cell.cx);
+  EXPECT_EQ(hints.height_inc, cell.cy);
+  ASSERT_TRUE(hints.flags & PBaseSize);
+  EXPECT_EQ(hints.base_width, 0);
+  EXPECT_EQ(hints.base_height, 0);
+  ASSERT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 20 * cell.cx);
+  EXPECT_EQ(hints.min_height, 4 * cell.cy);
+  EXPECT_FALSE(hints.flags & PMaxSize);
+}
+
 TEST_F(WindowsTest, TheDesktopsSizeAndIdentity) {
   EXPECT_EQ(display_->Columns(), 1024);
   EXPECT_EQ(display_->Rows(), 768);
