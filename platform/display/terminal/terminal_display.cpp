@@ -20,6 +20,7 @@
 #include "display/terminal/session_glyph.h"
 #include "display/terminal/terminal_identity.h"
 #include "display/terminal/terminal_signals.h"
+#include "host/after_first_paint.h"
 
 namespace platform::display::terminal {
 
@@ -70,6 +71,8 @@ bool TerminalDisplay::Start(std::string& error) {
                                          EscapeDelayMs(kEscapeDelayMs));
   open_ = true;
   owner_ = getpid();
+  // What the program starts that nobody sees waits for the first paint.
+  host::HoldUntilFirstPaint();
   static bool exitHookInstalled = false;
   if (!exitHookInstalled) exitHookInstalled = std::atexit(ShutdownAtExit) == 0;
   g_open = this;
@@ -250,6 +253,10 @@ void TerminalDisplay::Present(const Screen& screen) {
   pendingShape_.clear();
   shown_.Record(screen);
   repaintAll_ = false;
+  if (!painted_) {
+    painted_ = true;
+    host::FirstPaintDone();
+  }
 }
 
 int TerminalDisplay::WaitFd() const { return wait_ ? wait_->Fd() : -1; }

@@ -64,6 +64,7 @@ class TerminalDisplay final : public Display {
   bool pairsOverflowed_ = false;  // one screen needed more pairs than there are
   CellOverlay overlay_;           // what the library cannot draw of them
   ShownCells shown_;              // what the terminal shows now
+  bool painted_ = false;          // the first paint is on the screen
   bool repaintAll_ = true;        // the terminal's contents are not known
   bool layOutAgain_ = false;      // taken back after a stop: tell the window manager
   bool caretVisible_ = false;
