@@ -8,6 +8,7 @@
 
 #include <new>
 
+#include "host/after_first_paint.h"
 #include "host/queues_name.h"
 #include "host/queues_queue.h"
 #include "host/queues_table.h"
@@ -90,6 +91,8 @@ APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, P
   // 0, the element that comes first, names an element.
   if (element != 0) return ERROR_QUE_ELEMENT_NOT_EXIST;
 
+  // The writer the reader would wait for may be held until the first paint.
+  if (wait == DCWW_WAIT) platform::host::FirstPaintDone();
   QueueElement taken;
   switch (queue->Read(wait == DCWW_WAIT, taken)) {
     case ReadOutcome::kClosed:

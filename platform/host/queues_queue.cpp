@@ -59,4 +59,9 @@ QueueElement Queue::TakeLocked() {
   return {};  // not reached: the caller has seen count_ > 0
 }
 
+size_t Queue::Waiting() {
+  std::lock_guard lock(mutex_);
+  return count_;
+}
+
 }  // namespace platform::host

@@ -2,7 +2,6 @@
 // a reader for the next one.
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,7 +29,8 @@ class Queue {
  public:
   static constexpr BYTE kHighestPriority = 15;
 
-  explicit Queue(QueueOrder order) : order_(order) {}
+  explicit Queue(QueueOrder order)
+      : order_(order), elements_(order == QueueOrder::kPriority ? kHighestPriority + 1 : 1) {}
   Queue(const Queue&) = delete;
   Queue& operator=(const Queue&) = delete;
 
@@ -41,6 +41,8 @@ class Queue {
   ReadOutcome Read(bool wait, QueueElement& element);
   // Wakes every reader; returns the elements nobody read.
   std::vector<QueueElement> Close();
+  // How many elements wait to be read.
+  size_t Waiting();
 
  private:
   QueueElement TakeLocked();
@@ -48,8 +50,9 @@ class Queue {
   const QueueOrder order_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  // By priority; FIFO and LIFO queues use only the first.
-  std::array<std::deque<QueueElement>, kHighestPriority + 1> elements_;
+  // By priority; FIFO and LIFO queues have only the first (each list
+  // takes a block of its own as soon as it is made).
+  std::vector<std::deque<QueueElement>> elements_;
   size_t count_ = 0;
   bool closed_ = false;
 };

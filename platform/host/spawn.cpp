@@ -10,7 +10,12 @@
 //                is made before the descriptors are opened, so a terminal
 //                device becomes its controlling terminal
 //   descriptors  none of ours: everything above 2 is closed
-//   signals      all at their defaults, none blocked
+//   signals      all at their defaults, none blocked; also those the
+//                launcher inherited as ignored (nohup's SIGHUP, a
+//                background job's SIGINT): the program has a terminal of
+//                its own, where Ctrl+C and a hang-up must reach it. The C
+//                library's child sets every signal anyway, so naming them
+//                all costs nothing
 // posix_spawn reports a failed exec as its result before it returns, so a
 // program that cannot run is an error number and never a process.
 #include "host/spawn.h"

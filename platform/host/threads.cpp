@@ -3,6 +3,11 @@
 // with every asynchronous signal blocked, so that signals reach the main
 // thread as they do on the system the programs were written for.
 //
+// A thread started while the program comes up on the screen is created
+// once the first paint is shown (after_first_paint.h): it gets its id at
+// once, and what it will wait for waits for it meanwhile. Should it then
+// fail to start, it never runs, as a thread that could not be started.
+//
 // Stack size: the size asked, plus a reserve for the platform's own calls
 // that run on the thread (the program's stack budget was made for its own
 // frames only), raised to the host's minimum, rounded up to whole pages.
@@ -16,6 +21,7 @@
 #include <cstddef>
 #include <new>
 
+#include "host/after_first_paint.h"
 #include "host/fault_stack.h"
 #include "process.h"
 #include "trace/call_trace.h"
@@ -97,7 +103,14 @@ int _beginthread(void (*fn)(void*), void* stack_bottom, unsigned stack_size, voi
   if (fn == nullptr) return -1;
   auto* record = new (std::nothrow) StartRecord{fn, arg};
   if (record == nullptr) return -1;
-  if (!StartDetached(record, StackSizeFor(stack_size))) {
+  size_t stackSize = StackSizeFor(stack_size);
+  if (platform::host::HeldUntilFirstPaint()) {
+    platform::host::RunAfterFirstPaint([record, stackSize] {
+      if (!StartDetached(record, stackSize)) delete record;
+    });
+    return NextThreadId();
+  }
+  if (!StartDetached(record, stackSize)) {
     delete record;
     return -1;
   }

@@ -115,6 +115,18 @@ std::string Report(int argc, char** argv, const std::string& keys) {
   if (ioctl(0, TIOCGWINSZ, &size) == 0)
     out += "size=" + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + "\n";
   out += "keys=" + Hex(keys) + "\n";
+  // The signals it was started with ignored and blocked, as the kernel
+  // lists them (hexadecimal masks).
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status != nullptr) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      std::string text(line);
+      if (text.rfind("SigIgn:\t", 0) == 0) out += "sigign=" + text.substr(8);
+      if (text.rfind("SigBlk:\t", 0) == 0) out += "sigblk=" + text.substr(8);
+    }
+    std::fclose(status);
+  }
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include "display/terminal/session_glyph.h"
 #include "display/terminal/terminal_identity.h"
 #include "display/terminal/terminal_signals.h"
+#include "host/after_first_paint.h"
 
 namespace platform::display::terminal {
 
@@ -70,6 +71,8 @@ bool TerminalDisplay::Start(std::string& error) {
                                          EscapeDelayMs(kEscapeDelayMs));
   open_ = true;
   owner_ = getpid();
+  // What the program starts that nobody sees waits for the first paint.
+  host::HoldUntilFirstPaint();
   static bool exitHookInstalled = false;
   if (!exitHookInstalled) exitHookInstalled = std::atexit(ShutdownAtExit) == 0;
   g_open = this;
@@ -89,9 +92,9 @@ void TerminalDisplay::ArmRestore() {
   ArmTerminalRestore(connection_.outFd, connection_.inFd, connection_.saved, reset);
 }
 
-int TerminalDisplay::Columns() const { return open_ ? COLS : shown_.cols; }
+int TerminalDisplay::Columns() const { return open_ ? COLS : shown_.Columns(); }
 
-int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.rows; }
+int TerminalDisplay::Rows() const { return open_ ? LINES : shown_.Rows(); }
 
 void TerminalDisplay::DrawCell(int x, int y, const Cell& cell, bool wide) {
   // The right half of a wide character: drawn with its left half.
@@ -157,7 +160,7 @@ void TerminalDisplay::DrawChanges(const Screen& screen, bool all, int cols, int 
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
       const Cell& cell = screen.At(x, y);
-      if (!all && cell == shown_.At(x, y)) continue;
+      if (!all && shown_.Same(x, y, cell)) continue;
       // A changed right half is drawn with its left half.
       int lead = cell.wideTail && x > 0 ? x - 1 : x;
       bool wide = lead + 1 < screen.cols && screen.At(lead + 1, y).wideTail;
@@ -195,7 +198,7 @@ bool TerminalDisplay::CollectOverlay(const Screen& screen, bool all, int cols, i
     for (int x = 0; x < cols; ++x) {
       const Cell& cell = screen.At(x, y);
       bool wanted = overlay_.Wants(cell) ||
-                    (!all && cell != shown_.At(x, y) && overlay_.Wants(shown_.At(x, y)));
+                    (!all && !shown_.Same(x, y, cell) && overlay_.Wants(shown_.At(x, y)));
       if (!wanted || cell.wideTail) continue;
       bool wide = x + 1 < screen.cols && screen.At(x + 1, y).wideTail;
       SessionGlyph glyph = GlyphOfSessionCell(cell, wide, connection_.utf8, x + 1 < COLS);
@@ -221,7 +224,7 @@ void TerminalDisplay::Present(const Screen& screen) {
   // The model may still be of the size before a resize: draw what fits.
   int cols = std::min(screen.cols, COLS);
   int rows = std::min(screen.rows, LINES);
-  bool all = repaintAll_ || screen.cols != shown_.cols || screen.rows != shown_.rows;
+  bool all = repaintAll_ || screen.cols != shown_.Columns() || screen.rows != shown_.Rows();
   // A full table of pairs is started again with a repaint of everything;
   // not for each update while one screen alone needs more pairs than the
   // terminal has (its other cells then show light grey on black), only at
@@ -248,8 +251,12 @@ void TerminalDisplay::Present(const Screen& screen) {
   if (overlay) WriteToTerminal(overlay_.Take(getcury(curscr), getcurx(curscr)));
   if (!pendingShape_.empty()) WriteToTerminal(pendingShape_);
   pendingShape_.clear();
-  shown_ = screen;
+  shown_.Record(screen);
   repaintAll_ = false;
+  if (!painted_) {
+    painted_ = true;
+    host::FirstPaintDone();
+  }
 }
 
 int TerminalDisplay::WaitFd() const { return wait_ ? wait_->Fd() : -1; }

@@ -14,6 +14,7 @@
 #include "display/terminal/cursor_shape.h"
 #include "display/terminal/input_wait.h"
 #include "display/terminal/key_reader_tty.h"
+#include "display/terminal/shown_cells.h"
 #include "display/terminal/terminal_open.h"
 
 namespace platform::display::terminal {
@@ -62,7 +63,8 @@ class TerminalDisplay final : public Display {
   ColourPairs pairs_;             // of session cells
   bool pairsOverflowed_ = false;  // one screen needed more pairs than there are
   CellOverlay overlay_;           // what the library cannot draw of them
-  Screen shown_;                  // what the terminal shows now
+  ShownCells shown_;              // what the terminal shows now
+  bool painted_ = false;          // the first paint is on the screen
   bool repaintAll_ = true;        // the terminal's contents are not known
   bool layOutAgain_ = false;      // taken back after a stop: tell the window manager
   bool caretVisible_ = false;
