@@ -78,6 +78,6 @@ fi
 # the stack-overflow cases run in a process of their own.
 echo "== 32-bit unit tests"
 python3 scripts/run-gtests.py build-32 --label-exclude e2e --exclude "$exclude" \
-  --own-process 'TerminalStackOverflow\.'
+  --own-process 'TerminalStackOverflow\.' --process-per-suite
 # The checks of the tree that are not test programs' cases.
 ctest --test-dir build-32 --output-on-failure --no-tests=error -LE e2e -E "$exclude" -R '^(layers|layout)\.'
