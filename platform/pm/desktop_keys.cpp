@@ -35,8 +35,16 @@ constexpr std::array kRows = std::to_array<KeyRow>({
      "scrolls the view forward by a page"},
     {"Ctrl+Insert", SessionWindow, MarkMode, VK_INSERT, 0, No, Yes, No,
      "mark mode: selects text with the keyboard"},
+    {"Ctrl+Shift+C", SessionWindow, CopySelection, 0, 'c', Yes, Yes, No,
+     "on the X desktop: copies the mouse's selection to the clipboard"},
     {"Shift+Insert", Typing, PasteCopied, VK_INSERT, 0, Yes, No, No,
      "pastes the text copied last (a key like any other while nothing is copied)"},
+
+    // The X desktop's paste keys, besides Shift+Insert.
+    {"Ctrl+V", FieldPasteApart, PasteClipboard, 0, 'v', No, Yes, No,
+     "on the X desktop: pastes the clipboard into an entry field"},
+    {"Ctrl+Shift+V", SessionPasteApart, PasteClipboard, 0, 'v', Yes, Yes, No,
+     "on the X desktop: pastes the clipboard into a session's window"},
 
     // A dialog's keyboard interface.
     {"Tab", Dialog, NextTabStop, VK_TAB, 0, No, Any, Any, "next tab stop"},
@@ -89,7 +97,7 @@ bool KeyMatches(const KeyRow& row, const KeyPress& press) {
     if (press.vk != row.vk) return false;
   } else if (press.ch == 0) {
     return false;
-  } else if (row.ch != 0 ? press.ch != row.ch
+  } else if (row.ch != 0 ? std::tolower(static_cast<unsigned char>(press.ch)) != row.ch
                          : std::isalnum(static_cast<unsigned char>(press.ch)) == 0) {
     return false;
   }

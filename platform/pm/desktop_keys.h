@@ -24,6 +24,11 @@ enum class KeyPlace : unsigned char {
   Typing,           // where text is typed: an entry field or a session's window
   Dialog,           // a dialog's keyboard interface (the focused control passed it on)
   WindowList,       // the window list, while it is open
+  // On a desktop of windows apart (X), the display itself turns these into
+  // a paste of the clipboard before any window sees them: an entry field's
+  // or a session window's (Shift+Insert, in Typing, is both).
+  FieldPasteApart,
+  SessionPasteApart,
 };
 
 // What the key does there.
@@ -38,6 +43,8 @@ enum class KeyAction : unsigned char {
   ScrollForward,
   MarkMode,
   PasteCopied,
+  CopySelection,
+  PasteClipboard,
   NextTabStop,
   PreviousTabStop,
   NextInGroup,

@@ -15,6 +15,7 @@
 #include "display/painter.h"
 #include "pm/clipboard.h"
 #include "pm/compositor.h"
+#include "pm/desktop_keys.h"
 #include "pm/frame_window.h"
 #include "pm/input_router.h"
 #include "pm/messages.h"
@@ -221,10 +222,15 @@ void Selected(std::string text) {
 }
 
 // Ctrl+Shift+C, as terminal emulators on a desktop copy.
-bool IsCopyKey(USHORT flags, USHORT ch) {
-  bool ctrl = (flags & KC_CTRL) != 0, shift = (flags & KC_SHIFT) != 0;
-  return (flags & KC_CHAR) != 0 && ctrl && shift && (flags & KC_ALT) == 0 &&
-         (ch == 'c' || ch == 'C');
+bool IsCopyKey(USHORT flags, USHORT vk, USHORT ch) {
+  pm::KeyPress press;
+  if ((flags & KC_VIRTUALKEY) != 0) press.vk = vk;
+  if ((flags & KC_CHAR) != 0) press.ch = static_cast<char>(ch & 0xff);
+  press.shift = (flags & KC_SHIFT) != 0;
+  press.ctrl = (flags & KC_CTRL) != 0;
+  press.alt = (flags & KC_ALT) != 0;
+  const pm::KeyRow* row = pm::FindKey(pm::KeyPlace::SessionWindow, press);
+  return row != nullptr && row->action == pm::KeyAction::CopySelection;
 }
 
 // Mark mode's key for a WM_CHAR, if it is one.
@@ -300,7 +306,7 @@ bool ViewKey(HWND client, USHORT flags, USHORT vk, USHORT ch) {
     pm::Invalidate();
     return false;
   }
-  if (IsCopyKey(flags, ch) && display::CurrentDisplay().ShowsWindowsApart()) {
+  if (IsCopyKey(flags, vk, ch) && display::CurrentDisplay().ShowsWindowsApart()) {
     Copy(view->SelectedText(terminal));
     return true;
   }

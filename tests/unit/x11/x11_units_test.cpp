@@ -8,6 +8,7 @@
 #include "display/x11/paste_pieces.h"
 #include "display/x11/x_errors.h"
 #include "display/x11/xlib.h"
+#include "pm/desktop_keys.h"
 #include "text/utf8.h"
 #include "x11_fixture.h"
 
@@ -29,6 +30,41 @@ TEST(X11IdentityTest, NamesAreNormalised) {
         Case{":00", "x11::0.0"}, Case{"garbage", "x11:garbage"}, Case{":x", "x11::x"}}) {
     EXPECT_EQ(IdentityOfDisplay(c.name), c.identity) << c.name;
   }
+}
+
+// The display turns the paste keys into pastes before any window sees
+// them: exactly the keys of the table's paste rows, so that the manual
+// and the README (which name every row) name them.
+TEST(X11KeysTest, PasteKeysAreTheTablesRows) {
+  using platform::pm::KeyPlace;
+  auto inTable = [](KeySym sym, unsigned state, bool grid) {
+    platform::pm::KeyPress press;
+    if (sym == XK_Insert || sym == XK_KP_Insert)
+      press.vk = VK_INSERT;
+    else
+      press.ch = static_cast<char>(sym);  // the Latin letters' keysyms are their codes
+    press.shift = (state & ShiftMask) != 0;
+    press.ctrl = (state & ControlMask) != 0;
+    press.alt = (state & Mod1Mask) != 0;
+    const platform::pm::KeyRow* typed = platform::pm::FindKey(KeyPlace::Typing, press);
+    if (typed != nullptr && typed->action == platform::pm::KeyAction::PasteCopied) return true;
+    return platform::pm::FindKey(grid ? KeyPlace::SessionPasteApart : KeyPlace::FieldPasteApart,
+                                 press) != nullptr;
+  };
+  const unsigned states[] = {0,
+                             ShiftMask,
+                             ControlMask,
+                             ControlMask | ShiftMask,
+                             Mod1Mask,
+                             Mod1Mask | ControlMask,
+                             Mod1Mask | ShiftMask};
+  for (KeySym sym : {XK_v, XK_V, XK_Insert, XK_KP_Insert, XK_c, XK_x})
+    for (unsigned state : states)
+      for (bool grid : {false, true}) {
+        SCOPED_TRACE(testing::Message() << XKeysymToString(sym) << " state " << state
+                                        << (grid ? " in a session" : " in a field"));
+        EXPECT_EQ(IsPasteKey(sym, state, grid), inTable(sym, state, grid));
+      }
 }
 
 TEST(X11KeysTest, KeysymsAndModifiers) {
