@@ -56,15 +56,17 @@ inline constexpr size_t kPastePiece = 64 * 1024;
 
 struct InputEvent {
   // MouseClick is the press of a button, MouseRelease its release;
-  // MouseWheel a turn of the wheel by one notch. Paste is pasted text, or a
-  // piece of it. On a display that shows windows apart: Close is the
-  // desktop's close button (or command) of `window`, Activate the desktop
-  // making `window` the active one, and Resize the user giving `window`
-  // the size cx x cy.
+  // MouseMove the mouse moved while a button is held (a display reports
+  // no motion while none is); MouseWheel a turn of the wheel by one
+  // notch. Paste is pasted text, or a piece of it. On a display that shows
+  // windows apart: Close is the desktop's close button (or command) of
+  // `window`, Activate the desktop making `window` the active one, and
+  // Resize the user giving `window` the size cx x cy.
   enum class Kind : uint8_t {
     Key,
     MouseClick,
     MouseRelease,
+    MouseMove,
     MouseWheel,
     Resize,
     Paste,
@@ -101,6 +103,12 @@ struct InputEvent {
   // MouseClick and MouseRelease: 1 the first button (left), 2 the second
   // (right), 3 the third (middle).
   int button = 1;
+  // MouseMove: the buttons held, kButton1 (left), kButton2 (right) and
+  // kButton3 (middle) or-ed together.
+  static constexpr int kButton1 = 1;
+  static constexpr int kButton2 = 2;
+  static constexpr int kButton3 = 4;
+  int buttons = 0;
   // MouseWheel: -1 turned away from the user (up), 1 towards (down).
   int wheel = 0;
 };

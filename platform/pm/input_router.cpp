@@ -270,6 +270,15 @@ ULONG ButtonMessage(int button, bool down) {
   }
 }
 
+// The KC_ shift flags of a mouse event.
+USHORT ShiftFlags(const display::InputEvent& ev) {
+  USHORT flags = 0;
+  if (ev.shift) flags |= KC_SHIFT;
+  if (ev.alt) flags |= KC_ALT;
+  if (ev.ctrl) flags |= KC_CTRL;
+  return flags;
+}
+
 // A press, a release or a turn of the wheel, to the window under the
 // pointer (a release to the window that took the press); mp1 is the point
 // in the window, mp2's high word the KC_ shift flags.
@@ -292,10 +301,7 @@ bool ClickMessage(const display::InputEvent& ev, QMSG& out) {
   }
   int x, y;
   ScreenOrigin(target, x, y);
-  USHORT flags = 0;
-  if (ev.shift) flags |= KC_SHIFT;
-  if (ev.alt) flags |= KC_ALT;
-  if (ev.ctrl) flags |= KC_CTRL;
+  USHORT flags = ShiftFlags(ev);
   out = QMSG{};
   out.hwnd = target;
   if (ev.kind == display::InputEvent::Kind::MouseWheel) {
@@ -306,6 +312,33 @@ bool ClickMessage(const display::InputEvent& ev, QMSG& out) {
     out.mp2 = MPFROM2SHORT(HT_NORMAL, flags);
   }
   out.mp1 = MPFROM2SHORT(ev.x - x, ev.y - y);
+  out.ptl.x = ev.x;
+  out.ptl.y = ev.y;
+  return true;
+}
+
+// The mouse moved with a button held: WM_MOUSEMOVE to the window that took
+// the press (it has the mouse until the release), else to the window under
+// the pointer; mp1 and mp2 as for a press. Of a run of moves waiting, only
+// the last one is sent.
+bool MoveMessage(const display::InputEvent& ev, QMSG& out) {
+  auto& state = State();
+  if (!state.pending.empty() &&
+      state.pending.front().kind == display::InputEvent::Kind::MouseMove &&
+      state.pending.front().window == ev.window)
+    return false;
+  HWND target = state.pressedWindow;
+  if (target == NULLHANDLE || FindWindow(target) == nullptr)
+    target = ev.window != 0 ? WindowAtIn(ev.window, ev.x, ev.y) : WindowAt(ev.x, ev.y);
+  if (target == NULLHANDLE || InputBlocked(target)) return false;
+  int x, y;
+  ScreenOrigin(target, x, y);
+  USHORT flags = ShiftFlags(ev);
+  out = QMSG{};
+  out.hwnd = target;
+  out.msg = WM_MOUSEMOVE;
+  out.mp1 = MPFROM2SHORT(ev.x - x, ev.y - y);
+  out.mp2 = MPFROM2SHORT(HT_NORMAL, flags);
   out.ptl.x = ev.x;
   out.ptl.y = ev.y;
   return true;
@@ -448,6 +481,8 @@ bool Translate(display::InputEvent& ev, QMSG& out) {
     case display::InputEvent::Kind::MouseRelease:
     case display::InputEvent::Kind::MouseWheel:
       return ClickMessage(ev, out);
+    case display::InputEvent::Kind::MouseMove:
+      return MoveMessage(ev, out);
     case display::InputEvent::Kind::Paste:
       return PasteMessage(ev, out);
     case display::InputEvent::Kind::Key:

@@ -42,17 +42,32 @@ void SessionView::Press(int x, int y, int cols, int rows) {
   marking_ = false;
   selection_.Clear();
   pressed_ = true;
-  pressedAt_ = PlaceAt(x, y, cols, rows);
+  pressedAt_ = dragAt_ = PlaceAt(x, y, cols, rows);
+}
+
+void SessionView::SelectFromPress(TextPlace at) {
+  if (at == pressedAt_) {
+    selection_.Clear();
+    return;
+  }
+  selection_.Start(pressedAt_);
+  selection_.Extend(at);
+}
+
+bool SessionView::Drag(int x, int y, int cols, int rows) {
+  if (!pressed_) return false;
+  TextPlace at = PlaceAt(x, y, cols, rows);
+  if (at == dragAt_) return false;
+  dragAt_ = at;
+  SelectFromPress(at);
+  return true;
 }
 
 std::string SessionView::Release(int x, int y, int cols, int rows,
                                  const TerminalEmulator& terminal) {
   if (!pressed_) return std::string();
   pressed_ = false;
-  TextPlace at = PlaceAt(x, y, cols, rows);
-  if (at == pressedAt_) return std::string();
-  selection_.Start(pressedAt_);
-  selection_.Extend(at);
+  SelectFromPress(PlaceAt(x, y, cols, rows));
   return selection_.Text(terminal, scrolledOff_);
 }
 

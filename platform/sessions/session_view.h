@@ -37,11 +37,14 @@ class SessionView : public pm::ControlState {
   bool ReturnToBottom();
 
   // The mouse: a press of the first button at the view's cell (x, y)
-  // starts a selection; the release ends it, at the nearest cell, and
+  // starts a selection; a move while it is held shows the selection from
+  // the press to the nearest cell (none while that is the pressed one;
+  // true when what is selected changed); the release ends it there and
   // gives the selected text (empty for a click on one cell: it only puts
   // the selection away).
   void Press(int x, int y, int cols, int rows);
   bool Pressed() const { return pressed_; }
+  bool Drag(int x, int y, int cols, int rows);
   std::string Release(int x, int y, int cols, int rows, const TerminalEmulator& terminal);
   // The text of the selection shown (empty: none).
   std::string SelectedText(const TerminalEmulator& terminal) const;
@@ -66,6 +69,8 @@ class SessionView : public pm::ControlState {
 
  private:
   TextPlace PlaceAt(int x, int y, int cols, int rows) const;
+  // The selection of a press taken to `at`.
+  void SelectFromPress(TextPlace at);
   // Scrolls the view so that the mark cursor shows.
   void ShowMarkCursor(int rows);
 
@@ -75,6 +80,7 @@ class SessionView : public pm::ControlState {
   long long scrolledOff_ = 0;
   bool pressed_ = false;  // a selection with the mouse under way
   TextPlace pressedAt_;
+  TextPlace dragAt_;  // where the mouse was last taken while pressed
   bool marking_ = false;
   bool markStarted_ = false;
   TextPlace mark_;

@@ -422,9 +422,20 @@ int TerminalButton(ULONG msg, MPARAM mp2, bool& pressed) {
 }
 
 // A mouse message to the program, when it asks for mouse reports: the
-// cell relative to the client area. False when the program did not ask,
-// and the message means what it means to any window.
+// cell relative to the client area (a move is reported as the program
+// asked: while a button is held, or any). False when the program did not
+// ask, and the message means what it means to any window.
 bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_MOUSEMOVE) {
+    TextSession* session = SessionOfClient(client);
+    if (session == nullptr || !session->Terminal().WantsMouse()) return false;
+    USHORT flags = SHORT2FROMMP(mp2);
+    int x, y;
+    CellOfMouse(mp1, x, y);
+    session->Terminal().SendMouseMove(x, y, (flags & KC_SHIFT) != 0, (flags & KC_ALT) != 0,
+                                      (flags & KC_CTRL) != 0);
+    return true;
+  }
   bool pressed = false;
   int button = TerminalButton(msg, mp2, pressed);
   TextSession* session = SessionOfClient(client);
@@ -438,8 +449,9 @@ bool SendMouseToSession(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 // The first button selects text where the program did not ask for the
-// mouse, and with Shift where it did; the wheel scrolls the view where
-// the program did not ask. True when the message was the view's.
+// mouse, and with Shift where it did, the selection following the mouse
+// while the button is held; the wheel scrolls the view where the program
+// did not ask. True when the message was the view's.
 bool ViewMouse(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   TextSession* session = SessionOfClient(client);
   SessionView* view = ViewOfClient(client);
@@ -462,6 +474,12 @@ bool ViewMouse(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
       view->Follow(terminal);
       Selected(view->Release(x, y, cols, rows, terminal));
       pm::Invalidate();
+      return true;
+    case WM_MOUSEMOVE:
+      // The selection grows and shrinks with the drag.
+      if (!view->Pressed()) return false;
+      view->Follow(terminal);
+      if (view->Drag(x, y, cols, rows)) pm::Invalidate();
       return true;
     case pm::kWheelMessage:
       if (terminal.WantsMouse()) return false;

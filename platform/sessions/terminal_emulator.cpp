@@ -367,6 +367,14 @@ void TerminalEmulator::SendMouse(int x, int y, int button, bool pressed, bool sh
   vterm_mouse_button(vt_, button, pressed, mod);
 }
 
+void TerminalEmulator::SendMouseMove(int x, int y, bool shift, bool alt, bool ctrl) {
+  if (!WantsMouse()) return;
+  x = std::clamp(x, 0, cols_ - 1);
+  y = std::clamp(y, 0, rows_ - 1);
+  // libvterm reports it by the mode the program set, once a cell.
+  vterm_mouse_move(vt_, y, x, Modifiers(shift, alt, ctrl));
+}
+
 void TerminalEmulator::SendChar(char32_t ch, bool shift, bool alt, bool ctrl) {
   vterm_keyboard_unichar(vt_, static_cast<uint32_t>(ch), Modifiers(shift, alt, ctrl));
 }

@@ -101,6 +101,10 @@ class TerminalEmulator {
   // wheel turned up and down, pressed only). Sends the program its report
   // when it asks for them; nothing otherwise.
   void SendMouse(int x, int y, int button, bool pressed, bool shift, bool alt, bool ctrl);
+  // The mouse moved to the cell (x, y): reported when the program asked
+  // for motion while a button is held (and a button it was told of is
+  // held) or for all motion; nothing otherwise.
+  void SendMouseMove(int x, int y, bool shift, bool alt, bool ctrl);
 
  private:
   friend struct EmulatorCallbacks;

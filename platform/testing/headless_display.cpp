@@ -68,6 +68,16 @@ void HeadlessDisplay::Bell() {
   ++bells_;
 }
 
+void HeadlessDisplay::SetPrimarySelection(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  primary_ = text;
+}
+
+std::string HeadlessDisplay::PrimarySelection() const {
+  std::lock_guard lock(mutex_);
+  return primary_;
+}
+
 int HeadlessDisplay::TypingPauseMillis() const {
   std::lock_guard lock(mutex_);
   return typingPauseMillis_;

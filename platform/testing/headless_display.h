@@ -25,6 +25,9 @@ class HeadlessDisplay : public display::Display {
   int WaitFd() const override { return wakeFd_; }
   void ReadInput(std::vector<display::InputEvent>& out) override;
   void Bell() override;
+  // The desktop's primary selection as the window manager last set it.
+  void SetPrimarySelection(const std::string& text) override;
+  std::string PrimarySelection() const;
   int TypingPauseMillis() const override;
   // Each headless display is a desktop of its own process.
   std::string DesktopIdentity() const override;
@@ -86,6 +89,7 @@ class HeadlessDisplay : public display::Display {
   std::deque<std::function<void()>> actions_;
   display::Screen screen_;
   int bells_ = 0;
+  std::string primary_;
   int presents_ = 0;
   int idleLimitMillis_ = 5000;
   int typingPauseMillis_ = 0;

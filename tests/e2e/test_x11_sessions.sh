@@ -90,6 +90,27 @@ xdotool windowsize --sync "$session" $((60 * cell_cx)) $((12 * cell_cy)) ||
   x11_fail "cannot size the window"
 x11_shot_compare session_less_sized "$session"
 
+x11_step "a drag shows its selection while the button is held; a click puts it away"
+x11_wait_painted "$session"
+cell_pixel() { # X Y: the colour of the top-left pixel of the session's cell (X, Y)
+  x11_probe pixel "$session" $(($1 * cell_cx)) $(($2 * cell_cy))
+}
+pixel_becomes() { # X Y TEST COLOUR: waits until the cell's pixel is (TEST =) or is not (!=) COLOUR
+  local deadline=$((SECONDS + X11_TIMEOUT)) now
+  while now=$(cell_pixel "$1" "$2") && ! [ "$now" "$3" "$4" ]; do
+    [ $SECONDS -lt $deadline ] || x11_fail "cell $1,$2 stays $now (want $3 $4)"
+    sleep 0.05
+  done
+}
+plain=$(cell_pixel 5 0)
+xdotool mousemove --window "$session" $((2 * cell_cx + 1)) 1 mousedown 1 ||
+  x11_fail "cannot press the button"
+xdotool mousemove --window "$session" $((8 * cell_cx + 1)) 1 || x11_fail "cannot move the mouse"
+pixel_becomes 5 0 != "$plain"
+xdotool mouseup 1 || x11_fail "cannot release the button"
+xdotool click 1 || x11_fail "cannot click"
+pixel_becomes 5 0 = "$plain"
+
 if [ "$reports_ends" = 1 ]; then
   x11_step "the desktop with the dialog, a session and a report"
   # A second session ends at once: its report stands over the dialog.

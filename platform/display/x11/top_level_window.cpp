@@ -15,7 +15,8 @@ namespace platform::display::x11 {
 namespace {
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                            ButtonPressMask | ButtonReleaseMask | FocusChangeMask;
+                            ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                            FocusChangeMask;
 
 // _NET_WM_STATE's actions.
 constexpr long kStateRemove = 0;

@@ -36,6 +36,33 @@ Time TimeOf(const XEvent& event) {
   }
 }
 
+// The motion of the pointer while a button is held (ButtonMotionMask: none
+// while no button is), as a MouseMove of `id`. A run of motions already
+// received is taken as its last one: a fast drag costs one event a read.
+void PointerMoved(::Display* display, XEvent& event, uint32_t id, std::vector<InputEvent>& out) {
+  XEvent next;
+  while (XEventsQueued(display, QueuedAfterReading) > 0) {
+    XPeekEvent(display, &next);
+    if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
+    XNextEvent(display, &event);
+  }
+  const XMotionEvent& motion = event.xmotion;
+  InputEvent move;
+  move.kind = InputEvent::Kind::MouseMove;
+  move.window = id;
+  move.x = motion.x;
+  move.y = motion.y;
+  // Ours count left, right, middle; X's left, middle, right.
+  if (motion.state & Button1Mask) move.buttons |= InputEvent::kButton1;
+  if (motion.state & Button3Mask) move.buttons |= InputEvent::kButton2;
+  if (motion.state & Button2Mask) move.buttons |= InputEvent::kButton3;
+  if (move.buttons == 0) return;
+  move.alt = (motion.state & Mod1Mask) != 0;
+  move.ctrl = (motion.state & ControlMask) != 0;
+  move.shift = (motion.state & ShiftMask) != 0;
+  out.push_back(move);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* name,
@@ -301,6 +328,9 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
     case ButtonPress:
     case ButtonRelease:
       ButtonChanged(event.xbutton, id, out);
+      return;
+    case MotionNotify:
+      PointerMoved(connection_.display, event, id, out);
       return;
     case ClientMessage:
       if (event.xclient.message_type == connection_.atoms.wmProtocols &&

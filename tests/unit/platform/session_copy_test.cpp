@@ -83,6 +83,94 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"ReleasedOutsideTheWindow", 0, 12, 19, 0, 78, 22, "0123456789\nlast"}),
     [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
+// While the button is held the selection follows the mouse, shown from
+// the press to the cell under it (nothing while that is the pressed
+// cell); only the release copies.
+TEST_F(SessionCopy, TheSelectionShowsWhileTheMouseIsDragged) {
+  StartProbe(Text(), "last");
+  platform::pm::SetClipboardText("kept");
+  auto to = [&](int x, int y) {
+    auto [sx, sy] = OnScreen(x, y);
+    MouseTo(sx, sy);
+    platform::testing::PumpMessages();
+  };
+  auto [px, py] = OnScreen(6, 16);
+  Mouse(px, py, true);
+  to(9, 16);
+  for (int x = 6; x <= 9; ++x) EXPECT_TRUE(Reversed(ClientCell(x, 16))) << x;
+  EXPECT_FALSE(Reversed(ClientCell(5, 16)));
+  EXPECT_FALSE(Reversed(ClientCell(10, 16)));
+  EXPECT_EQ(platform::pm::ClipboardText(), "kept") << "nothing copied before the release";
+
+  to(6, 16);  // back to the pressed cell
+  EXPECT_FALSE(Reversed(ClientCell(6, 16)));
+  EXPECT_FALSE(Reversed(ClientCell(7, 16)));
+
+  to(5, 17);  // on to the next line: the rest of the first is selected
+  EXPECT_TRUE(Reversed(ClientCell(6, 16)));
+  EXPECT_TRUE(Reversed(ClientCell(40, 16)));
+  EXPECT_TRUE(Reversed(ClientCell(5, 17)));
+  EXPECT_FALSE(Reversed(ClientCell(6, 17)));
+  EXPECT_FALSE(Reversed(ClientCell(5, 16)));
+
+  auto [rx, ry] = OnScreen(5, 17);
+  Mouse(rx, ry, false);
+  platform::testing::PumpMessages();
+  EXPECT_EQ(platform::pm::ClipboardText(), "beta gamma\nsecond");
+  EXPECT_TRUE(Reversed(ClientCell(5, 17))) << "the selection stays shown";
+  // Moves after the release select nothing more.
+  to(9, 17);
+  EXPECT_FALSE(Reversed(ClientCell(9, 17)));
+  // Dragged away and released back on the pressed cell: a click, which
+  // selects nothing.
+  Mouse(px, py, true);
+  to(9, 16);
+  Mouse(px, py, false);
+  platform::testing::PumpMessages();
+  EXPECT_FALSE(Reversed(ClientCell(7, 16)));
+  EXPECT_EQ(platform::pm::ClipboardText(), "beta gamma\nsecond");
+  EXPECT_EQ(KeysTheProbeRead(), Hex("q")) << "the program gets nothing of it";
+}
+
+struct ReportCase {
+  const char* name;
+  const char* modes;  // what the program asked for
+  bool shift;         // the drag with Shift
+  const char* read;   // what the program reads of a drag from (0, 0) to (2, 0)
+};
+
+class SessionMotionReports : public SessionCopy, public testing::WithParamInterface<ReportCase> {};
+
+// A drag where the program asked for the mouse: the press and the release
+// are reported, the moves in between only when it asked for motion (once
+// a cell); with Shift the drag is the view's selection and the program
+// gets none of it.
+TEST_P(SessionMotionReports, MovesAreReportedAsTheProgramAsked) {
+  const ReportCase& c = GetParam();
+  StartProbe(std::string(c.modes) + Text(), "last");
+  platform::pm::SetClipboardText("");
+  auto at = [&](int x) { return OnScreen(x, 0); };
+  Mouse(at(0).first, at(0).second, true, c.shift);
+  for (int x : {1, 1, 2}) {
+    MouseTo(at(x).first, at(x).second, c.shift);
+    platform::testing::PumpMessages();
+  }
+  Mouse(at(2).first, at(2).second, false, c.shift);
+  EXPECT_EQ(KeysTheProbeRead(), Hex(std::string(c.read) + "q"));
+  EXPECT_EQ(platform::pm::ClipboardText(), c.shift ? "15" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionMotionReports,
+    testing::Values(ReportCase{"ClicksOnly", "\\e[?1000h\\e[?1006h", false,
+                               "\x1b[<0;1;1M\x1b[<0;3;1m"},
+                    ReportCase{"WhileAButtonIsHeld", "\\e[?1002h\\e[?1006h", false,
+                               "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;1M\x1b[<0;3;1m"},
+                    ReportCase{"AnyMotion", "\\e[?1003h\\e[?1006h", false,
+                               "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;1M\x1b[<0;3;1m"},
+                    ReportCase{"ShiftSelects", "\\e[?1002h\\e[?1006h", true, ""}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
 // A click on one cell selects nothing and keeps the clipboard; a press
 // with Shift selects even where the program asked for the mouse, and the
 // program gets neither the press nor the release.

@@ -227,6 +227,16 @@ class SessionView : public SessionDesktop {
     event.shift = shift;
     platform::testing::CurrentHeadlessDisplay()->Inject(event);
   }
+  // The mouse taken to the screen's (x, y) with the first button held.
+  static void MouseTo(int x, int y, bool shift = false) {
+    platform::display::InputEvent event;
+    event.kind = platform::display::InputEvent::Kind::MouseMove;
+    event.x = x;
+    event.y = y;
+    event.buttons = platform::display::InputEvent::kButton1;
+    event.shift = shift;
+    platform::testing::CurrentHeadlessDisplay()->Inject(event);
+  }
 };
 
 }  // namespace session_view_test

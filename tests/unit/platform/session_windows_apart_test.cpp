@@ -134,6 +134,58 @@ TEST_F(SessionWindowsApart, TheMouseSelectsTheCellsUnderItsPixels) {
   EXPECT_EQ(KeysTheProbeRead(), Hex("q"));
 }
 
+// While the button is held the selection follows the mouse's pixels: the
+// cells from the press to the one under the pointer (clamped to the window
+// when it leaves it) are selected before the release, which makes them
+// the desktop's primary selection.
+TEST_F(SessionWindowsApart, TheSelectionFollowsADragBeforeTheRelease) {
+  StartShown(PROG_WINDOWABLEVIO);
+  Desktop().SetPrimarySelection("");
+  auto* view = dynamic_cast<platform::sessions::SessionView*>(
+      platform::pm::FindWindow(frame_)->control.get());
+  ASSERT_NE(view, nullptr);
+  auto mouse = [&](InputEvent::Kind kind, int x, int y) {
+    InputEvent event;
+    event.kind = kind;
+    event.window = frame_;
+    event.x = x;
+    event.y = y;
+    if (kind == InputEvent::Kind::MouseMove) event.buttons = InputEvent::kButton1;
+    DesktopEvent(event);
+    platform::testing::PumpMessages();
+  };
+  // The columns selected on the first two rows, as "row:x-x".
+  auto selected = [&] {
+    std::string cells;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (view->Selected(x, y) && (x == 0 || !view->Selected(x - 1, y))) {
+          int last = x;
+          while (last + 1 < 80 && view->Selected(last + 1, y)) ++last;
+          cells += std::to_string(y) + ":" + std::to_string(x) + "-" + std::to_string(last) + " ";
+        }
+    return cells;
+  };
+  auto pixelX = [](int col) { return col * kCell.cx + kCell.cx - 1; };
+  auto pixelY = [](int row) { return row * kCell.cy + kCell.cy / 2; };
+
+  mouse(InputEvent::Kind::MouseClick, pixelX(1), pixelY(0));
+  mouse(InputEvent::Kind::MouseMove, pixelX(3), pixelY(0));
+  EXPECT_EQ(selected(), "0:1-3 ");
+  mouse(InputEvent::Kind::MouseMove, pixelX(1), pixelY(0));
+  EXPECT_EQ(selected(), "") << "back on the pressed cell";
+  mouse(InputEvent::Kind::MouseMove, pixelX(2), pixelY(1));
+  EXPECT_EQ(selected(), "0:1-79 1:0-2 ");
+  mouse(InputEvent::Kind::MouseMove, -20, pixelY(0));
+  EXPECT_EQ(selected(), "0:0-1 ") << "left of the window: its first column";
+  EXPECT_EQ(Desktop().PrimarySelection(), "") << "nothing offered before the release";
+
+  mouse(InputEvent::Kind::MouseMove, pixelX(4), pixelY(0));
+  mouse(InputEvent::Kind::MouseRelease, pixelX(4), pixelY(0));
+  EXPECT_EQ(selected(), "0:1-4 ");
+  EXPECT_EQ(Desktop().PrimarySelection(), "eady");
+}
+
 // The desktop's close button hangs the program up: its window closes and
 // its end is told; a program still reading keys does not keep it open.
 TEST_F(SessionWindowsApart, TheCloseButtonHangsTheProgramUp) {

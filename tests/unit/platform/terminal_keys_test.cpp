@@ -71,6 +71,8 @@ std::string MouseName(const InputEvent& event) {
       return "Release" + button + at;
     case InputEvent::Kind::MouseWheel:
       return (event.wheel < 0 ? "WheelUp" : "WheelDown") + at;
+    case InputEvent::Kind::MouseMove:
+      return "Move" + at;
     default:
       return "?";
   }
@@ -84,6 +86,7 @@ std::string Describe(const InputEvent& event) {
       return "Resize";
     case InputEvent::Kind::MouseClick:
     case InputEvent::Kind::MouseRelease:
+    case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseWheel:
       return modifiers + MouseName(event);
     case InputEvent::Kind::Paste:

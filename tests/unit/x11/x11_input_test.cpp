@@ -8,6 +8,9 @@
 #include "display/x11/xlib.h"
 #include "x11_fixture.h"
 
+// After Xlib, which it needs.
+#include <X11/extensions/XTest.h>
+
 namespace x11_test {
 namespace {
 
@@ -88,6 +91,57 @@ TEST_F(InputTest, MouseButtonsAndWheelInPixelsOfTheWindow) {
       EXPECT_EQ(mouse.wheel, c.wheel);
     }
   }
+}
+
+// A drag: the press, the moves (a run of them read at once comes as its
+// last one), the release, all in pixels of the window that took the
+// press even where the pointer has left it. Without a button held the
+// mouse's moves are not read at all.
+TEST_F(InputTest, MovesWithAButtonHeldAndOnlyThen) {
+  ShowWindow(7, 100, 50, 200, 100);
+  int screen = DefaultScreen(probe_);
+  struct DragCase {
+    unsigned xButton;
+    int button;
+    int buttons;
+  };
+  for (const DragCase& c :
+       {DragCase{1, 1, InputEvent::kButton1}, DragCase{3, 2, InputEvent::kButton2}}) {
+    SCOPED_TRACE(c.xButton);
+    XTestFakeMotionEvent(probe_, screen, 110, 60, 0);
+    XSync(probe_, False);
+    PumpFor(std::chrono::milliseconds(50));
+    events_.clear();
+    constexpr int kMoves = 40;
+    XTestFakeButtonEvent(probe_, c.xButton, True, 0);
+    for (int i = 1; i <= kMoves; ++i) XTestFakeMotionEvent(probe_, screen, 110 + i, 60 + i / 2, 0);
+    XTestFakeMotionEvent(probe_, screen, 90, 45, 0);  // out of the window
+    XTestFakeButtonEvent(probe_, c.xButton, False, 0);
+    XSync(probe_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !EventsOf(InputEvent::Kind::MouseRelease).empty(); }));
+
+    ASSERT_GE(events_.size(), 3u);
+    EXPECT_EQ(events_.front().kind, InputEvent::Kind::MouseClick);
+    EXPECT_EQ(events_.front().button, c.button);
+    EXPECT_EQ(events_.back().kind, InputEvent::Kind::MouseRelease);
+    std::vector<InputEvent> moves = EventsOf(InputEvent::Kind::MouseMove);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_LT(moves.size(), static_cast<size_t>(kMoves) / 4) << "a run of moves is read as one";
+    for (const InputEvent& move : moves) {
+      EXPECT_EQ(move.window, 7u);
+      EXPECT_EQ(move.buttons, c.buttons);
+    }
+    EXPECT_EQ(moves.back().x, -10);
+    EXPECT_EQ(moves.back().y, -5);
+    EXPECT_EQ(events_[events_.size() - 2].kind, InputEvent::Kind::MouseMove)
+        << "the last move comes before the release";
+  }
+
+  events_.clear();
+  for (int i = 0; i < 10; ++i) XTestFakeMotionEvent(probe_, screen, 120 + i, 70, 0);
+  XSync(probe_, False);
+  PumpFor(std::chrono::milliseconds(100));
+  EXPECT_TRUE(EventsOf(InputEvent::Kind::MouseMove).empty());
 }
 
 TEST_F(InputTest, TheDesktopsCloseFocusAndResize) {
