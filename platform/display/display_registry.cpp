@@ -47,6 +47,11 @@ Display& CurrentDisplay() {
   return *g_display;
 }
 
+Display* OpenedDisplay() {
+  std::lock_guard lock(g_mutex);
+  return g_display.get();
+}
+
 void InstallDisplay(std::unique_ptr<Display> display) {
   std::lock_guard lock(g_mutex);
   if (g_display) g_display->Shutdown();

@@ -32,6 +32,9 @@ DisplayDriver RefusingDriver(std::string why);
 // The display of this process: the one installed, else a new one from the
 // driver; without either, a display of no cells that reads nothing.
 Display& CurrentDisplay();
+// The display of this process if one is open, else nullptr: for work that
+// only matters where something is shown, and must not open a display.
+Display* OpenedDisplay();
 // Installs `display` in place of the driver's (tests, before WinInitialize).
 void InstallDisplay(std::unique_ptr<Display> display);
 // Ends the display (WinTerminate); a later CurrentDisplay() opens a new one.

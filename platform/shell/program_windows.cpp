@@ -8,10 +8,11 @@
 namespace platform::shell {
 namespace {
 
-// The display, where it shows each window apart (none: nothing to do).
+// The display, where one is open and shows each window apart (none:
+// nothing to do; a program started with no display open opens none).
 display::Display* ApartDisplay() {
-  display::Display& display = display::CurrentDisplay();
-  return display.ShowsWindowsApart() ? &display : nullptr;
+  display::Display* display = display::OpenedDisplay();
+  return display != nullptr && display->ShowsWindowsApart() ? display : nullptr;
 }
 
 // Asks the display on its thread. Asked from another thread, the answer is
