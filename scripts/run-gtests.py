@@ -6,13 +6,15 @@ Every case that `ctest -LE LABEL -E REGEX` would run is run, in the same
 program, environment and folder (an emulator included); each program's
 cases are split into shards (GTEST_TOTAL_SHARDS) that run side by side.
 The cases named by --own-process still run one to a process, as under
-ctest; with --process-per-suite each test suite has a process of its own
+ctest, and so do all the cases of the programs --own-process-program
+names; with --process-per-suite each test suite has a process of its own
 (where a process that runs for long is less sound, as under an emulator). Fails when a case fails, when a program fails or crashes, or when a
 case that should have run did not. Where starting a process is dear (under
 a sanitizer or an emulator) this takes a fraction of ctest's time.
 
   scripts/run-gtests.py BUILD [--label-exclude L] [--exclude RE]
-                        [--own-process RE] [--process-per-suite]
+                        [--own-process RE] [--own-process-program RE]
+                        [--process-per-suite]
                         [--jobs N] [--timeout S]
 """
 
@@ -116,6 +118,7 @@ def main():
     parser.add_argument("--exclude")
     parser.add_argument("--own-process")
     parser.add_argument("--process-per-suite", action="store_true")
+    parser.add_argument("--own-process-program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--timeout", type=int, default=1200)
     options = parser.parse_args()
@@ -126,7 +129,9 @@ def main():
             groups.setdefault(group_key(case), []).append(case_name(case))
     tasks = []
     for (command, environment, directory), names in groups.items():
-        alone = [n for n in names if options.own_process and re.search(options.own_process, n)]
+        program = " ".join(command)
+        alone = [n for n in names if (options.own_process and re.search(options.own_process, n)) or
+                 (options.own_process_program and re.search(options.own_process_program, program))]
         shared = [n for n in names if n not in alone]
         if options.process_per_suite:
             suites = {}

@@ -86,9 +86,11 @@ build "sanitizer build" configure_and_build build-sanitize \
 
 # The checks of the tree itself (installing, layouts, layers) run with the
 # plain build. A sanitized process is slow to start: the cases run many to
-# a process (every case ctest knows, each checked to have run).
+# a process (every case ctest knows, each checked to have run), except the
+# X11 display's, which open a display each, as a program does once.
 stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  python3 scripts/run-gtests.py build-sanitize --label-exclude e2e --exclude '^(install|layout|layers)\.' --jobs "$jobs"
+  python3 scripts/run-gtests.py build-sanitize --label-exclude e2e --exclude '^(install|layout|layers)\.' \
+  --own-process-program '/x11_(probe_)?tests$' --jobs "$jobs"
 
 stage "fuzzers" bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
 stage "unit tests" run_ctest build -LE e2e

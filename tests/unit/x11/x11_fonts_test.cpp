@@ -1,5 +1,8 @@
 // The system font at the screen's resolution, and a family that does not
 // exist.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "x11_fixture.h"
@@ -67,16 +70,42 @@ TEST(X11FontsTest, TheChosenFontIsRememberedForTheNextStart) {
       std::fputs("DejaVu Sans:file=/nonexistent/font.ttf:pixelsize=12\n", file);
       std::fclose(file);
     }
-    std::string error;
-    FontRequest request;
-    request.family = "DejaVu Sans";
-    request.points = o.points;
-    auto display = X11Display::Open(error, server.Name().c_str(), request);
-    ASSERT_TRUE(display) << error;
-    EXPECT_EQ(display->FontRemembered(), o.remembered);
-    if (o.points == 9 && !o.remembered) first = display->CharBox();
+    // Each start is a process of its own, as a program opens its display
+    // once: it tells whether the font was remembered and its box.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      std::string error;
+      FontRequest request;
+      request.family = "DejaVu Sans";
+      request.points = o.points;
+      auto display = X11Display::Open(error, server.Name().c_str(), request);
+      std::string answer = display ? std::to_string(display->FontRemembered() ? 1 : 0) + " " +
+                                         std::to_string(display->CharBox().cx) + " " +
+                                         std::to_string(display->CharBox().cy)
+                                   : "failed " + error;
+      display.reset();
+      ssize_t written = write(pipeFds[1], answer.data(), answer.size());
+      _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    char buffer[256] = {};
+    ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << buffer;
+    int remembered = -1;
+    platform::display::Size box{};
+    ASSERT_EQ(std::sscanf(buffer, "%d %d %d", &remembered, &box.cx, &box.cy), 3)
+        << std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(remembered == 1, o.remembered);
+    if (o.points == 9 && !o.remembered) first = box;
     if (o.points == 9 && o.remembered) {
-      EXPECT_EQ(display->CharBox(), first);
+      EXPECT_EQ(box, first);
     }
   }
 }

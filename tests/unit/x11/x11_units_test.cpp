@@ -8,6 +8,8 @@
 #include "display/x11/paste_pieces.h"
 #include "display/x11/x_errors.h"
 #include "display/x11/xlib.h"
+// Xlib names an event type KeyPress; the key table has a record of that name.
+#undef KeyPress
 #include "pm/desktop_keys.h"
 #include "text/utf8.h"
 #include "x11_fixture.h"
