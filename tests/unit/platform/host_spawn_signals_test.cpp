@@ -15,15 +15,17 @@
 
 namespace {
 
-// Signals 32 and 33 are the C library's own (no program can use them); its
-// spawn leaves them ignored in every child, whatever is asked.
-constexpr uint64_t kLibraryOwn = (uint64_t{1} << 31) | (uint64_t{1} << 32);
+// The standard signals (1 to 31), those the test ignores and blocks. The
+// real-time ones above are not looked at: the C library's own two (32 and
+// 33) stay ignored in every child its spawn makes, whatever is asked, and
+// under an emulator they are other signals of the host.
+constexpr uint64_t kStandard = (uint64_t{1} << 31) - 1;
 
-// A mask of signals as the kernel lists it (bit n-1 for signal n), without
-// the C library's own; all ones when there is none.
+// The standard signals of a mask as the kernel lists it (bit n-1 for
+// signal n); all ones when there is none.
 uint64_t ProgramSignals(const std::string& hex) {
   if (hex.empty()) return ~uint64_t{0};
-  return std::stoull(hex, nullptr, 16) & ~kLibraryOwn;
+  return std::stoull(hex, nullptr, 16) & kStandard;
 }
 
 // The value of `key=` in the probe's report, or "" when it has none.
