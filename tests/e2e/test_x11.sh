@@ -14,19 +14,6 @@ program=${1:?usage: test_x11.sh PROGRAM}
 reports_ends=0
 [ "$(basename "$program")" = quintrel ] && reports_ends=1
 
-# Where the controls are, in pixels: the dialog's units (x from the left,
-# y from the bottom of a dialog 148 high) in DejaVu Sans 9 pt at 96 dots an
-# inch, a character box of 7 x 15 pixels.
-pixel_x() { echo $((($1 * 7 + 2) / 4)); }
-pixel_y() { echo $((((148 - $1) * 15 + 4) / 8)); }
-click_control() { # X Y CX CY in dialog units: a click at the control's left middle
-  local x y
-  x=$(($(pixel_x "$1") + 6))
-  y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
-  x11_focus "$dialog"
-  xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
-}
-
 x11_step "QUINTREL_DISPLAY=x11 maps the dialog as an X window"
 x11_start "$program" QUINTREL_DISPLAY=x11
 x11_wait_window

@@ -14,17 +14,6 @@ reports_ends=0
 command -v xterm >/dev/null || { echo "SKIP: xterm is not installed" >&2; exit 77; }
 xterm_path=$(command -v xterm)
 
-# The dialog's controls in pixels, as test_x11.sh places them.
-pixel_x() { echo $((($1 * 7 + 2) / 4)); }
-pixel_y() { echo $((((148 - $1) * 15 + 4) / 8)); }
-click_control() { # X Y CX CY in dialog units
-  local x y
-  x=$(($(pixel_x "$1") + 6))
-  y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
-  x11_focus "$dialog"
-  xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
-}
-
 # wait_window NAME [EXCEPT]: waits for a visible window titled NAME
 # exactly (not EXCEPT) and sets X11_WINDOW. Under a window manager a
 # window may be framed before x11_wait_window looks: xdotool searches the

@@ -16,17 +16,6 @@ program=$(realpath -e -- "${1:?usage: test_x11_sessions.sh PROGRAM}") || exit 2
 reports_ends=0
 [ "$(basename "$program")" = quintrel ] && reports_ends=1
 
-# The dialog's controls, in pixels (DejaVu Sans 9 pt at 96 dots an inch:
-# a character box of 7 x 15 pixels, a dialog 148 units high).
-pixel_x() { echo $((($1 * 7 + 2) / 4)); }
-pixel_y() { echo $((((148 - $1) * 15 + 4) / 8)); }
-click_control() { # X Y CX CY in dialog units: a click at the control's left middle
-  local x y
-  x=$(($(pixel_x "$1") + 6))
-  y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
-  x11_focus "$dialog"
-  xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
-}
 # The report of a program's end (quintrel's): compared with NAME, closed.
 report_box() { # NAME
   [ "$reports_ends" = 1 ] || return 0

@@ -143,6 +143,21 @@ x11_start_wm() {
   done
 }
 
+# Where the dialog's controls are, in pixels: the dialog's units (x from
+# the left, y from the bottom of a dialog 148 high) in DejaVu Sans 9 pt at
+# 96 dots an inch, a character box of 7 x 15 pixels.
+pixel_x() { echo $((($1 * 7 + 2) / 4)); }
+pixel_y() { echo $((((148 - $1) * 15 + 4) / 8)); }
+# click_control X Y CX CY (dialog units): a click at the control's left
+# middle in the window $dialog.
+click_control() {
+  local x y
+  x=$(($(pixel_x "$1") + 6))
+  y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
+  x11_focus "$dialog"
+  xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
+}
+
 # x11_start PROGRAM [NAME=VALUE...] [-- ARG...]: starts PROGRAM on the
 # private server, stdin from /dev/null, stdout and stderr to files of the
 # temporary folder (so neither is a terminal), in the C.UTF-8 locale unless
