@@ -85,12 +85,13 @@ build "sanitizer build" configure_and_build build-sanitize \
   -- platform_tests program_tests program_tests_silent x11_tests x11_probe_tests
 
 # The checks of the tree itself (installing, layouts, layers) run with the
-# plain build. A sanitized process is slow to start: the cases run many to
-# a process (every case ctest knows, each checked to have run), except the
-# X11 display's, which open a display each, as a program does once.
+# plain build. A sanitized process is slow to start: each test suite's
+# cases run in one process (every case ctest knows, each checked to have
+# run), the X11 display's one to a process, as a program opens its display
+# once.
 stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
   python3 scripts/run-gtests.py build-sanitize --label-exclude e2e --exclude '^(install|layout|layers)\.' \
-  --own-process-program '/x11_(probe_)?tests$' --jobs "$jobs"
+  --process-per-suite --own-process-program '/x11_(probe_)?tests$' --jobs "$jobs"
 
 stage "fuzzers" bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
 stage "unit tests" run_ctest build -LE e2e

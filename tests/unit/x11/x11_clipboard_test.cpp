@@ -282,6 +282,13 @@ TEST_F(ClipboardTest, PastingOurOwnClipboard) {
 TEST_F(ClipboardTest, ThePrimarySelectionIsOfferedApartFromTheClipboard) {
   display_->SetClipboard("copied");
   display_->SetPrimarySelection("selected");
+  // The display takes them over on a connection of its own: a probe's
+  // request may reach the server first.
+  Atom clipboardAtom = XInternAtom(probe_, "CLIPBOARD", False);
+  ASSERT_TRUE(PumpUntil([&] {
+    return XGetSelectionOwner(probe_, XA_PRIMARY) != 0 &&
+           XGetSelectionOwner(probe_, clipboardAtom) != 0;
+  }));
   std::string primary, clipboard;
   Atom type = 0;
   ASSERT_TRUE(ProbeConvert(XA_PRIMARY, "UTF8_STRING", primary, &type));
