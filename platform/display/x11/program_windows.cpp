@@ -1,11 +1,15 @@
 #include "display/x11/program_windows.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::display::x11 {
@@ -58,17 +62,22 @@ std::vector<unsigned long> ReadLongs(::Display* display, Window window, Atom pro
 
 // The parent of process `pid` (0: unknown), from /proc.
 int ParentOf(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return 0;
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char line[1024];
+  ssize_t got = read(fd, line, sizeof line - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  line[got] = '\0';
   // "pid (name) state ppid ...": the name may hold anything, up to the last ')'.
-  size_t close = line.rfind(')');
-  if (close == std::string::npos || close + 4 > line.size()) return 0;
-  try {
-    return std::stoi(line.substr(close + 4));
-  } catch (...) {
-    return 0;
-  }
+  std::string_view text(line, static_cast<size_t>(got));
+  size_t end = text.rfind(')');
+  if (end == std::string_view::npos || end + 4 > text.size()) return 0;
+  char* stop = nullptr;
+  long parent = std::strtol(line + end + 4, &stop, 10);
+  return stop != line + end + 4 && parent > 0 && parent <= 0x7fffffff ? static_cast<int>(parent)
+                                                                      : 0;
 }
 
 }  // namespace
