@@ -149,6 +149,21 @@ class Display {
   // Gives the terminal back as it was (also called on a fatal signal, so it
   // must be safe to call twice).
   virtual void Shutdown() = 0;
+
+  // `notice` is called once, when the display has first shown the
+  // program's windows (a display that shows each window apart says so
+  // itself; the others never call it).
+  void SetFirstFrameNotice(void (*notice)()) { firstFrameNotice_ = notice; }
+
+ protected:
+  void FirstFrameShown() {
+    void (*notice)() = firstFrameNotice_;
+    firstFrameNotice_ = nullptr;
+    if (notice) notice();
+  }
+
+ private:
+  void (*firstFrameNotice_)() = nullptr;
 };
 
 }  // namespace platform::display

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/x11/module/x11_module.h"
+#include "host/after_first_paint.h"
 
 namespace platform::shell {
 namespace {
@@ -49,6 +50,19 @@ void* OpenModule(std::string& error) {
   return nullptr;
 }
 
+// The module's own way to open its display.
+std::unique_ptr<display::Display> (*g_moduleOpen)() = nullptr;
+
+// What the program starts that nobody sees waits until the desktop shows
+// the first window (or the display gives up waiting for it), as it waits
+// for the terminal's first paint.
+std::unique_ptr<display::Display> OpenHeldUntilFirstFrame() {
+  host::HoldUntilFirstPaint();
+  std::unique_ptr<display::Display> opened = g_moduleOpen();
+  if (opened) opened->SetFirstFrameNotice(host::FirstPaintDone);
+  return opened;
+}
+
 }  // namespace
 
 display::DisplayDriver LoadX11Driver() {
@@ -65,6 +79,10 @@ display::DisplayDriver LoadX11Driver() {
                    QUINTREL_VERSION);
   display::DisplayDriver loaded;
   driver(&loaded);
+  if (loaded.open != nullptr) {
+    g_moduleOpen = loaded.open;
+    loaded.open = OpenHeldUntilFirstFrame;
+  }
   return loaded;
 }
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "display/x11/latin1.h"
 #include "display/x11/look_colours.h"
 #include "display/x11/pixel_painter.h"
+#include "display/x11/users_locale.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -99,11 +101,21 @@ Rect TopLevelWindow::Placement() const {
 void TopLevelWindow::SetTitle(const std::string& title) {
   // WM_NAME for old window managers (as Latin-1 where the title is no
   // plain ASCII, else as it is), _NET_WM_NAME in UTF-8 for the others.
-  XTextProperty name{};
-  char* list[] = {const_cast<char*>(title.c_str())};
-  if (Xutf8TextListToTextProperty(x_.display, list, 1, XStdICCTextStyle, &name) >= Success) {
-    XSetWMName(x_.display, window_, &name);
-    XFree(name.value);
+  // Latin-1 needs no conversion of Xlib's (whose first use reads the
+  // locale's tables); other text goes as compound text.
+  std::string latin1;
+  if (Utf8ToLatin1(title, latin1)) {
+    XChangeProperty(x_.display, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()),
+                    static_cast<int>(latin1.size()));
+  } else {
+    UseUsersLocale();
+    XTextProperty name{};
+    char* list[] = {const_cast<char*>(title.c_str())};
+    if (Xutf8TextListToTextProperty(x_.display, list, 1, XStdICCTextStyle, &name) >= Success) {
+      XSetWMName(x_.display, window_, &name);
+      XFree(name.value);
+    }
   }
   XChangeProperty(x_.display, window_, x_.atoms.netWmName, x_.atoms.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()),

@@ -3,16 +3,19 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <clocale>
 
 #include "display/x11/desktop_identity.h"
 #include "display/x11/key_translation.h"
 #include "display/x11/pixel_painter.h"
+#include "display/x11/users_locale.h"
 #include "display/x11/x_errors.h"
 #include "text/mnemonics.h"
 
 namespace platform::display::x11 {
 namespace {
+
+// How long the work that waits for the first frame waits at most.
+constexpr std::chrono::milliseconds kFirstFrameLimit{1000};
 
 bool TakesFocus(const XFocusChangeEvent& event) {
   bool mode = event.mode == NotifyNormal || event.mode == NotifyWhileGrabbed;
@@ -67,9 +70,6 @@ void PointerMoved(::Display* display, XEvent& event, uint32_t id, std::vector<In
 
 std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* name,
                                              const FontRequest& fonts) {
-  // The input method reads the locale's character set, as the terminal
-  // does.
-  std::setlocale(LC_CTYPE, "");
   InstallErrorHandlers();
   const char* shown = name ? name : std::getenv("DISPLAY");
   ::Display* display = XOpenDisplay(name);
@@ -95,6 +95,7 @@ std::unique_ptr<X11Display> X11Display::Open(std::string& error, const char* nam
     return nullptr;
   }
   self->fd_ = ConnectionNumber(display);
+  self->frameDeadline_ = std::chrono::steady_clock::now() + kFirstFrameLimit;
   self->identity_ = IdentityOfDisplay(DisplayString(display));
   self->hidden_ = XCreateSimpleWindow(display, x.root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display, self->hidden_, PropertyChangeMask);
@@ -217,10 +218,25 @@ void X11Display::SetPrimarySelection(const std::string& text) {
 
 int X11Display::ReadAgainMillis() const {
   if (!Usable()) return -1;
-  int paste = paste_->MillisToDeadline(PasteReceiver::Clock::now());
-  int programs = programs_->MillisToDeadline(ProgramWindows::Clock::now());
-  if (paste < 0 || programs < 0) return std::max(paste, programs);
-  return std::min(paste, programs);
+  auto now = std::chrono::steady_clock::now();
+  int wait = -1;
+  auto sooner = [&wait](int millis) {
+    if (millis >= 0 && (wait < 0 || millis < wait)) wait = millis;
+  };
+  sooner(paste_->MillisToDeadline(now));
+  sooner(programs_->MillisToDeadline(now));
+  if (!framed_) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(frameDeadline_ - now).count();
+    sooner(static_cast<int>(std::max<decltype(left)>(left, 0)));
+  }
+  return wait;
+}
+
+void X11Display::FirstFrame() {
+  if (framed_) return;
+  framed_ = true;
+  UseUsersLocale();
+  FirstFrameShown();
 }
 
 bool X11Display::CheckHangUp() {
@@ -255,6 +271,10 @@ void X11Display::ReadInput(std::vector<InputEvent>& out) {
       programs_->CheckDeadline(ProgramWindows::Clock::now());
     }
   }
+  // A window that is never exposed (mapped out of sight) holds nothing
+  // back for longer than the limit; nor does a lost connection.
+  if (!framed_ && (lost_.load() || std::chrono::steady_clock::now() >= frameDeadline_))
+    FirstFrame();
   if (lost_.load() && !lossReported_ && connection_.display) {
     // The server is gone: the windows with it. One Close of no window
     // tells the program to end.
@@ -287,7 +307,10 @@ void X11Display::Dispatch(XEvent& event, std::vector<InputEvent>& out) {
   switch (event.type) {
     case Expose:
       window->Reshow(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
-      if (event.xexpose.count == 0) XFlush(connection_.display);
+      if (event.xexpose.count == 0) {
+        XFlush(connection_.display);
+        FirstFrame();
+      }
       return;
     case ConfigureNotify:
       if (window->Configured(event.xconfigure.width, event.xconfigure.height)) {
@@ -404,6 +427,8 @@ void X11Display::ButtonChanged(const XButtonEvent& event, uint32_t id,
 }
 
 void X11Display::OpenInputMethod(Window keyWindow) {
+  // The method reads the locale's character set, as the terminal does.
+  UseUsersLocale();
   inputMethod_.Open(connection_.display);
   if (!inputMethod_.IsOpen()) return;
   for (auto& [id, window] : windows_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ class X11Display final : public Display {
   void KeyPressed(XKeyEvent& event, uint32_t id, std::vector<InputEvent>& out);
   void ButtonChanged(const XButtonEvent& event, uint32_t id, std::vector<InputEvent>& out);
   void OpenInputMethod(Window keyWindow);
+  // The first frame is shown (or will not be soon): the work that waited
+  // for it may run.
+  void FirstFrame();
   void CreateInputContext(TopLevelWindow& window);
   TopLevelWindow* WindowOf(Window xid, uint32_t& id);
   bool Usable() const { return connection_.display != nullptr && !lost_.load(); }
@@ -90,6 +94,9 @@ class X11Display final : public Display {
   std::unique_ptr<ProgramWindows> programs_;
   InputMethod inputMethod_;
   uint32_t focusOnMap_ = 0;  // the window to take the keyboard once mapped
+  bool framed_ = false;      // FirstFrame has run
+  // The longest the first frame is waited for.
+  std::chrono::steady_clock::time_point frameDeadline_;
 };
 
 }  // namespace platform::display::x11

@@ -52,6 +52,12 @@ TEST_F(WindowsTest, PropertiesReadBackAsTheWindowAsksForThem) {
   ASSERT_TRUE(PumpUntil([&] { return Viewable(ownerXid) && Viewable(boxXid); }));
 
   EXPECT_EQ(ReadProperty(probe_, ownerXid, "_NET_WM_NAME"), "Start program — Grüße");
+  // WM_NAME: Latin-1 as STRING, other text (the dash) as compound text.
+  Atom nameType = 0;
+  EXPECT_EQ(ReadProperty(probe_, boxXid, "WM_NAME", &nameType), "Message");
+  EXPECT_EQ(nameType, XA_STRING);
+  EXPECT_FALSE(ReadProperty(probe_, ownerXid, "WM_NAME", &nameType).empty());
+  EXPECT_EQ(nameType, XInternAtom(probe_, "COMPOUND_TEXT", False));
   XClassHint classHint{};
   ASSERT_TRUE(XGetClassHint(probe_, ownerXid, &classHint));
   EXPECT_STREQ(classHint.res_name, program_invocation_short_name);
@@ -104,6 +110,36 @@ TEST_F(WindowsTest, PropertiesReadBackAsTheWindowAsksForThem) {
                       "WM_DELETE_WINDOW"));
 }
 
+int g_firstFrameNotices = 0;
+void CountFirstFrame() { ++g_firstFrameNotices; }
+
+// What waits for the first frame (the program's unseen work) is let go
+// once the desktop has shown a window, and only once.
+TEST_F(WindowsTest, FirstFrameNoticeComesOnceTheWindowIsShown) {
+  g_firstFrameNotices = 0;
+  display_->SetFirstFrameNotice(CountFirstFrame);
+  PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(g_firstFrameNotices, 0) << "nothing is shown yet";
+  ShowWindow(1, 10, 10, 200, 100);
+  ASSERT_TRUE(PumpUntil([] { return g_firstFrameNotices > 0; }));
+  ShowWindow(2, 220, 10, 200, 100);
+  PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(g_firstFrameNotices, 1);
+}
+
+// A window that never shows (nothing asked for one) holds nothing back
+// for long: the display gives up waiting and says so, once.
+TEST_F(WindowsTest, FirstFrameNoticeComesWithoutAWindowAfterTheLimit) {
+  g_firstFrameNotices = 0;
+  display_->SetFirstFrameNotice(CountFirstFrame);
+  int wait = display_->ReadAgainMillis();
+  EXPECT_GE(wait, 0) << "the loop must wake for the limit";
+  ASSERT_TRUE(PumpUntil([] { return g_firstFrameNotices > 0; }));
+  EXPECT_EQ(display_->ReadAgainMillis(), -1) << "nothing more to wake for";
+  PumpFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(g_firstFrameNotices, 1);
+}
+
 TEST_F(WindowsTest, UpdatesApplyWhatChanged) {
   TopLevel window = ShowWindow(1, 10, 10, 200, 100);
   Window xid = Xid(1);
@@ -119,6 +155,15 @@ TEST_F(WindowsTest, UpdatesApplyWhatChanged) {
            attributes.height == 140;
   }));
   EXPECT_EQ(ReadProperty(probe_, xid, "_NET_WM_NAME"), "Renamed ✓");
+  window.title = "Grüße";
+  display_->UpdateTopLevel(window);
+  Atom nameType = 0;
+  EXPECT_TRUE(PumpUntil([&] {
+    return ReadProperty(probe_, xid, "WM_NAME", &nameType) ==
+           "Gr\xfc\xdf"
+           "e";
+  }));
+  EXPECT_EQ(nameType, XA_STRING);
   XSizeHints hints{};
   long supplied = 0;
   ASSERT_TRUE(XGetWMNormalHints(probe_, xid, &hints, &supplied));
