@@ -8,7 +8,7 @@
 #   bench/x11/run.sh [--quintrel PATH] [--before PATH] [--only] [--out FILE.json]
 #
 # --before measures a second build of quintrel beside the first (in the
-# column "before"); --only leaves the peers other than the floor out.
+# column "before"); --only leaves the peers other than the floors out.
 #
 # Settings (environment): BENCH_X11_RUNS (7 measured runs of each program,
 # after one unmeasured run), BENCH_X11_IDLE (5 seconds), BENCH_X11_KEYS (5
@@ -37,10 +37,12 @@ tools="${BENCH_BUILD:-build-bench}/bench-x11"
 # shellcheck source=bench/packages.sh
 source bench/packages.sh
 
-ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev x11-utils ||
-  { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, x11-utils" >&2; exit 1; }
-# The peers: measured where they are installed.
-peers=(floor)
+ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev libxft-dev x11-utils fontconfig ||
+  { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, libxft-dev, x11-utils, fontconfig" >&2; exit 1; }
+# The peers: measured where they are installed. The two floors: a plain
+# Xlib window with a core font's line, and the same with an antialiased
+# font through Xft (the libraries quintrel draws its text with).
+peers=(floor xft_floor)
 if [ "$only" = 0 ]; then
   peers+=(xmessage)
   ensure_packages xterm && peers+=(xterm) || echo "bench: xterm cannot be installed: left out" >&2
@@ -52,6 +54,11 @@ fi
 mkdir -p "$tools"
 cc -O2 -Wall -Wextra -o "$tools/measure" bench/x11/measure.c -lX11 -lXdamage -lXtst
 cc -O2 -Wall -Wextra -o "$tools/floor" bench/x11/floor.c -lX11
+# shellcheck disable=SC2046
+cc -O2 -Wall -Wextra $(pkg-config --cflags xft) -o "$tools/xft_floor" bench/x11/xft_floor.c \
+  $(pkg-config --libs xft fontconfig x11)
+# The file of fontconfig's default sans, which quintrel would remember.
+sans_file=$(fc-match -f '%{file}' sans)
 
 # The private server, with a cookie of its own.
 work=$(mktemp -d "${TMPDIR:-/tmp}/quintrel-bench-x11.XXXXXX")
@@ -79,6 +86,7 @@ measure_peer() {
   local name=$1 keyCount=$keys command=()
   case $name in
     floor) command=("$tools/floor"); keyCount=0 ;;
+    xft_floor) command=("$tools/xft_floor" "$sans_file"); keyCount=0 ;;
     xmessage) command=(xmessage hello); keyCount=0 ;;
     xterm) command=(xterm) ;;
     zenity) command=(zenity --entry) ;;
