@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "display/terminal/capabilities.h"
 #include "text/utf8.h"
 
 // Last: it defines the terminal capabilities as macros.
@@ -23,13 +24,9 @@ int ToSink(int byte) {
   return byte;
 }
 
-const char* Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
+const char* Capability(const char* name) { return StringCapability(name); }
 
-bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool Flag(const char* name) { return FlagCapability(name); }
 
 void Put(const char* capability) {
   if (capability != nullptr) tputs(capability, 1, ToSink);

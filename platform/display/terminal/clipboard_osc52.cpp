@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "display/terminal/capabilities.h"
+
 namespace platform::display::terminal {
 namespace {
 
@@ -24,9 +26,7 @@ bool TakesOsc52(std::string_view term, bool hasMs, bool insideTmux) {
 bool TerminalTakesOsc52() {
   const char* term = std::getenv("TERM");
   const char* tmux = std::getenv("TMUX");
-  // tigetstr gives (char*)-1 for a name that is no string capability.
-  char* ms = tigetstr("Ms");
-  bool hasMs = ms != nullptr && ms != reinterpret_cast<char*>(-1);
+  bool hasMs = StringCapability("Ms") != nullptr;
   return TakesOsc52(term != nullptr ? term : "", hasMs, tmux != nullptr && tmux[0] != '\0');
 }
 

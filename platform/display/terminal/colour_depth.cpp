@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "display/terminal/capabilities.h"
+
 // Last: it defines the terminal capabilities as macros.
 #include <term.h>
 
@@ -53,12 +55,9 @@ ColourFacts ColourFactsOfTerminal(bool colour) {
   ColourFacts facts;
   facts.colour = colour;
   facts.colours = colour ? COLORS : 0;
-  char rgb[] = "RGB";
-  char tc[] = "Tc";
-  const char* rgbText = tigetstr(rgb);
-  facts.rgbCapability = tigetflag(rgb) > 0 || tigetnum(rgb) > 0 ||
-                        (rgbText != nullptr && rgbText != reinterpret_cast<char*>(-1));
-  facts.tcFlag = tigetflag(tc) > 0;
+  facts.rgbCapability =
+      FlagCapability("RGB") || NumberCapability("RGB") > 0 || StringCapability("RGB") != nullptr;
+  facts.tcFlag = FlagCapability("Tc");
   facts.term = Text(std::getenv("TERM"));
   facts.colorTerm = Text(std::getenv("COLORTERM"));
   return facts;

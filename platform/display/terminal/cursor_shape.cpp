@@ -3,6 +3,8 @@
 
 #include <term.h>
 
+#include "display/terminal/capabilities.h"
+
 namespace platform::display::terminal {
 
 CursorShapes::CursorShapes(const char* set, const char* reset) {
@@ -32,11 +34,7 @@ std::string CursorShapes::Bytes(CaretShape shape) const {
 }
 
 CursorShapes CursorShapesOfTerminal() {
-  auto capability = [](const char* name) -> const char* {
-    char* value = tigetstr(const_cast<char*>(name));
-    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
-  };
-  return CursorShapes(capability("Ss"), capability("Se"));
+  return CursorShapes(StringCapability("Ss"), StringCapability("Se"));
 }
 
 }  // namespace platform::display::terminal

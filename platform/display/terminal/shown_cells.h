@@ -1,8 +1,10 @@
-// What the terminal shows now, kept small: one 32-bit word for each cell
-// (its character, role, mnemonic mark and wide-character tail), and the
-// whole cell beside it only for the few cells that carry more (colours of
-// their own, combining marks). The display compares the next screen with
-// it cell by cell and writes only what differs.
+// What the terminal shows now, kept small: 16 bits for each cell that says
+// all of it in them (a character of Latin-1 and the box-drawing block, the
+// role, the mnemonic mark, the wide-character tail), a 32-bit word beside
+// it for a cell with any other character, and the whole cell beside that
+// only for the few cells that carry more (colours of their own, combining
+// marks). The display compares the next screen with it cell by cell and
+// writes only what differs.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +30,15 @@ class ShownCells {
 
  private:
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * cols_ + x; }
+  // The 32-bit word of a cell whose 16 bits point at it.
+  uint32_t WordAt(int y, uint16_t small) const;
 
   int cols_ = 0;
   int rows_ = 0;
-  std::vector<uint32_t> words_;  // row by row
-  std::vector<Cell> whole_;      // the cells a word cannot hold, by the number in their word
+  std::vector<uint16_t> smalls_;    // row by row
+  std::vector<uint32_t> rowWords_;  // where each row's words start in words_
+  std::vector<uint32_t> words_;     // the cells 16 bits cannot hold, row by row
+  std::vector<Cell> whole_;         // the cells a word cannot hold, by the number in their word
 };
 
 }  // namespace platform::display::terminal

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/terminal/capabilities.h"
 #include "display/terminal/role_look.h"
 #include "display/terminal/terminal_identity.h"
 
@@ -85,11 +86,7 @@ void ReleaseFiles(TerminalConnection& connection) {
   connection.ownsFiles = false;
 }
 
-const char* Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
+const char* Capability(const char* name) { return StringCapability(name); }
 
 // The terminal's description is read once, by newterm(). Until its screen
 // has once been left and resumed, ncurses sends every cursor movement out

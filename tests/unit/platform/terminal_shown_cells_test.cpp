@@ -32,6 +32,19 @@ std::vector<Cell> Variants() {
   Cell tail = Plain(U' ');
   tail.wideTail = true;
   cells.push_back(tail);
+  // Each side of the characters 16 bits hold (Latin-1 and a little more,
+  // the box-drawing block) and of those they do not.
+  for (char32_t ch : {U'\u00e9', U'\u017f', U'\u0180', U'\u24ff', U'\u2500', U'\u2518', U'\u257f',
+                      U'\u2580', U'\u2022'}) {
+    cells.push_back(Plain(ch));
+    cells.push_back(Plain(ch, Role::Notice));
+  }
+  Cell markedBox = Plain(U'\u2502');
+  markedBox.mnemonic = true;
+  cells.push_back(markedBox);
+  Cell wideTailBox = Plain(U'\u2502');
+  wideTailBox.wideTail = true;
+  cells.push_back(wideTailBox);
   cells.push_back(Plain(U'\U0010FFFF'));       // the last code point: the word's widest character
   cells.push_back(Plain(char32_t{0x200000}));  // wider than the word's character: kept whole
   cells.push_back(Plain(U'😀', Role::Inked));
@@ -82,6 +95,26 @@ TEST(TerminalShownCells, EachCellIsTheSameOnlyAsItself) {
             << "cell " << x << "," << y << " against U+" << std::hex
             << static_cast<uint32_t>(other.ch);
     }
+  }
+}
+
+// Rows of different counts of cells that need more than 16 bits, read
+// back row by row, at more than one size.
+TEST(TerminalShownCells, EachRowFindsItsOwnWiderCells) {
+  for (int cols : {1, 7, 80, 300}) {
+    Screen screen;
+    screen.Resize(cols, 5);
+    for (int y = 0; y < screen.rows; ++y)
+      for (int x = 0; x < cols; ++x)
+        if ((x + 1) % (y + 1) == 0) screen.At(x, y) = Plain(static_cast<char32_t>(0x4E00 + x + y));
+    ShownCells shown;
+    shown.Record(screen);
+    for (int y = 0; y < screen.rows; ++y)
+      for (int x = 0; x < cols; ++x) {
+        EXPECT_EQ(shown.At(x, y), screen.At(x, y)) << cols << " columns, cell " << x << "," << y;
+        EXPECT_TRUE(shown.Same(x, y, screen.At(x, y)))
+            << cols << " columns, cell " << x << "," << y;
+      }
   }
 }
 
