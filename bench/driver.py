@@ -575,6 +575,54 @@ def above_floor(raw):
     return out
 
 
+BEFORE = "before"  # the name of the build of the launcher that a change is measured against
+
+
+def beside_before(raw, launchers):
+    """Start-up, processor time and page faults of each build of the launcher
+    less the `before` build's in the same round: the way to compare two
+    builds on a busy machine, where the load moves every start of a round
+    alike. Medians with the quartiles; None without a `before` build."""
+    if BEFORE not in raw:
+        return None
+    before = raw[BEFORE]
+    out = {}
+    for name in launchers:
+        if name == BEFORE:
+            continue
+        out[name] = {}
+        for key in ("startup", "cpu", "faults"):
+            diffs = [a - b for a, b in zip(raw[name][key], before[key])]
+            if len(diffs) < 2:
+                continue
+            q1, _, q3 = statistics.quantiles(diffs, n=4)
+            out[name][key] = {"median": statistics.median(diffs), "q1": q1, "q3": q3, "n": len(diffs)}
+    return out
+
+
+def beside_before_rows(r, names):
+    """The table's rows of the builds of the launcher less `before`."""
+    beside = r.get("beside_before")
+    if not beside:
+        return []
+    lines = []
+    for label, key, scale, digits in (("processor time less `before` in the same round, ms", "cpu", 1e6, 2),
+                                      ("start-up less `before` in the same round, ms", "startup", 1e6, 2),
+                                      ("page faults less `before` in the same round", "faults", 1, 0)):
+        cells = []
+        for n in names:
+            v = beside.get(n, {}).get(key)
+            if n == BEFORE:
+                cells.append("0 (before)")
+            elif v is None:
+                cells.append("–")
+            else:
+                cells.append("%+.*f (quartiles %+.*f, %+.*f)" % (digits, v["median"] / scale, digits, v["q1"] / scale,
+                                                                 digits, v["q3"] / scale))
+        lines.append("| %s | " % label + " | ".join(cells) + " |")
+    return lines
+
+
 def above_floor_rows(r, names):
     """The table's rows of start-up and processor time above the floor."""
     lines = []
@@ -1030,6 +1078,7 @@ def main():
     result["startup"] = {n: {k: summary(v) for k, v in d.items()} for n, d in raw.items()}
     result["startup_raw"] = raw
     result["above_floor"] = above_floor(raw)
+    result["beside_before"] = beside_before(raw, [p.name for p in launchers])
 
     if args.only_startup:
         with open(args.out, "w") as f:
@@ -1088,6 +1137,7 @@ def startup_table(r):
         lines.append("| %s | " % label + " | ".join(fmt(st[n][key], scale, digits) for n in names) + " |")
         if key == "cpu":
             lines.extend(above_floor_rows(r, names))
+            lines.extend(beside_before_rows(r, names))
     lines.extend(startup_goals(r))
     return "\n".join(lines)
 
@@ -1109,6 +1159,7 @@ def table(r):
     row("start-up → painted, ms", "startup", 1e6, 2)
     row("processor time to painted, ms", "cpu", 1e6, 2)
     lines.extend(above_floor_rows(r, names))
+    lines.extend(beside_before_rows(r, names))
     if all("faults" in st[n] for n in names):
         row("page faults to painted", "faults", 1, 0)
     row("peak RSS (VmHWM), KB", "hwm", 1, 0)
