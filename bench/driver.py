@@ -1003,6 +1003,7 @@ def main():
     ap.add_argument("--only-startup", action="store_true", help="figures 1 to 3 only")
     ap.add_argument("--only-sessions", action="store_true", help="figures 8 and 9 only")
     ap.add_argument("--only-hosts", action="store_true", help="figure 9 only")
+    ap.add_argument("--only-run", action="store_true", help="Run -> main and exit -> report only")
     ap.add_argument("--host-rounds", type=int, default=int(os.environ.get("BENCH_HOST_ROUNDS", 3)))
     ap.add_argument("--note", default=os.environ.get("BENCH_NOTE", ""))
     args = ap.parse_args()
@@ -1057,6 +1058,18 @@ def main():
         print(sessions_table(result))
         print(hosts.hosts_table(result["hosts"], fmt))
         print("\n".join(hosts.hosts_goals(result["hosts"])))
+        return
+
+    if args.only_run:
+        say("Run -> main, exit -> report: %d rounds each way, beside the floors" % args.rounds)
+        runs, floor = run_to_main(byname["quintrel"], args.tools, tmp, args.rounds, True)
+        result["run"] = {m: {k: summary(v) for k, v in d.items()} for m, d in runs.items()}
+        result["floor"] = {k: summary(v) for k, v in floor.items()}
+        result["run_raw"], result["floor_raw"] = runs, floor
+        with open(args.out, "w") as f:
+            json.dump(result, f, indent=1)
+        print("\n".join(run_rows(result) + [""] + run_goals(result)))
+        subprocess.run(["rm", "-rf", tmp])
         return
 
     # 1 and 3: interleaved, one start of each program per round, the order
@@ -1142,6 +1155,18 @@ def startup_table(r):
     return "\n".join(lines)
 
 
+def run_rows(r):
+    """The table of Run -> main and exit -> report, beside their floors."""
+    return ["| figure (quintrel) | DosStartSession | WinStartApp | floor |",
+            "|---|---|---|---|",
+            "| Run → program's main, ms | %s | %s | spawn → main %s; key → spawned main %s |" %
+            (fmt(r["run"]["DosStartSession"]["main"]), fmt(r["run"]["WinStartApp"]["main"]), fmt(r["floor"]["spawn"]),
+             fmt(r["floor"].get("keys"))),
+            "| exit → report painted, ms | %s | %s | exit → waitpid %s |" %
+            (fmt(r["run"]["DosStartSession"]["report"]), fmt(r["run"]["WinStartApp"]["report"]),
+             fmt(r["floor"]["exit"]))]
+
+
 def table(r):
     names = r["programs"]
     st = r["startup"]
@@ -1173,14 +1198,7 @@ def table(r):
     lines.append("Idle with %d programs running (quintrel): %.1f ms CPU, %d wake-ups" %
                  (i100["running"], i100["cpu_ms"], i100["wakeups"]))
     lines.append("")
-    lines.append("| figure (quintrel) | DosStartSession | WinStartApp | floor |")
-    lines.append("|---|---|---|---|")
-    lines.append("| Run → program's main, ms | %s | %s | spawn → main %s; key → spawned main %s |" %
-                 (fmt(r["run"]["DosStartSession"]["main"]), fmt(r["run"]["WinStartApp"]["main"]), fmt(r["floor"]["spawn"]),
-                  fmt(r["floor"].get("keys"))))
-    lines.append("| exit → report painted, ms | %s | %s | exit → waitpid %s |" %
-                 (fmt(r["run"]["DosStartSession"]["report"]), fmt(r["run"]["WinStartApp"]["report"]),
-                  fmt(r["floor"]["exit"])))
+    lines.extend(run_rows(r))
     for b in r["burst"]:
         lines.append("| %d ends together | %d started, %d ended, %d reports (%d distinct), last %.0f ms after the end, "
                      "%.0f ms CPU; RSS %d → %d → %d KB | | |" % (
@@ -1225,6 +1243,31 @@ def startup_goals(r, out=None):
     return out
 
 
+def run_goals(r, out=None):
+    """The goals of Run -> main and exit -> report."""
+    out = [] if out is None else out
+
+    def say(ok, text):
+        out.append("- [%s] %s" % ("met" if ok else "NOT met", text))
+
+    spawn = r["floor"]["spawn"]["median"]
+    for m in ("DosStartSession", "WinStartApp"):
+        v = r["run"][m]["main"]["median"]
+        say(v <= spawn + 1e6, "Run → main (%s) %.2f ms ≤ spawn floor %.2f + 1 ms (+%.2f)" % (m, ms(v), ms(spawn), ms(v - spawn)))
+    # The same goal from the same starting point: the key sent.
+    keys = r["floor"].get("keys")
+    if keys:
+        for m in ("DosStartSession", "WinStartApp"):
+            v = r["run"][m]["main"]["median"]
+            say(v <= keys["median"] + 1e6, "Run → main (%s) %.2f ms ≤ key → spawned main floor %.2f + 1 ms (+%.2f), "
+                "both from the key sent" % (m, ms(v), ms(keys["median"]), ms(v - keys["median"])))
+    ex = r["floor"]["exit"]["median"]
+    for m in ("DosStartSession", "WinStartApp"):
+        v = r["run"][m]["report"]["median"]
+        say(v <= ex + 2e6, "exit → report (%s) %.2f ms ≤ exit floor %.2f + 2 ms (+%.2f)" % (m, ms(v), ms(ex), ms(v - ex)))
+    return out
+
+
 def goals(r):
     st = r["startup"]
     out = ["Goals:"]
@@ -1258,21 +1301,7 @@ def goals(r):
             r["idle"]["quintrel"]["cpu_ms"], r["idle"]["quintrel"]["wakeups"],
             r["idle"]["quintrel-silent"]["cpu_ms"], r["idle"]["quintrel-silent"]["wakeups"],
             i100["running"], i100["cpu_ms"], i100["wakeups"]))
-    spawn = r["floor"]["spawn"]["median"]
-    for m in ("DosStartSession", "WinStartApp"):
-        v = r["run"][m]["main"]["median"]
-        say(v <= spawn + 1e6, "Run → main (%s) %.2f ms ≤ spawn floor %.2f + 1 ms (+%.2f)" % (m, ms(v), ms(spawn), ms(v - spawn)))
-    # The same goal from the same starting point: the key sent.
-    keys = r["floor"].get("keys")
-    if keys:
-        for m in ("DosStartSession", "WinStartApp"):
-            v = r["run"][m]["main"]["median"]
-            say(v <= keys["median"] + 1e6, "Run → main (%s) %.2f ms ≤ key → spawned main floor %.2f + 1 ms (+%.2f), "
-                "both from the key sent" % (m, ms(v), ms(keys["median"]), ms(v - keys["median"])))
-    ex = r["floor"]["exit"]["median"]
-    for m in ("DosStartSession", "WinStartApp"):
-        v = r["run"][m]["report"]["median"]
-        say(v <= ex + 2e6, "exit → report (%s) %.2f ms ≤ exit floor %.2f + 2 ms (+%.2f)" % (m, ms(v), ms(ex), ms(v - ex)))
+    run_goals(r, out)
     esc = med("quintrel", "escape")
     say(esc <= 50e6, "Escape acts in %.1f ms ≤ 50 ms" % ms(esc))
     qe, de = med("quintrel", "echo"), med("dialog", "echo")

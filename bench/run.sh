@@ -11,7 +11,7 @@
 # medians (min-max) and writes every figure to bench/results/TIME.json (and
 # the table beside it as TIME.txt). Asserts nothing.
 #
-#   bench/run.sh
+#   bench/run.sh [--only-startup | --only-run | --only-sessions | --only-hosts]
 #
 # Settings (environment): BENCH_ROUNDS (11), BENCH_KEYS (8 per round),
 # BENCH_IDLE (5 seconds), BENCH_BURST (1000), BENCH_MANY (2000),
@@ -58,5 +58,5 @@ note=$(printf %s "${BENCH_NOTE:-}" | tr -c "A-Za-z0-9_-" -)
 out="bench/results/$(date +%Y%m%d-%H%M%S)${note:+-$note}"
 extra=()
 for item in ${BENCH_EXTRA:-}; do extra+=(--extra "$item"); done
-python3 bench/driver.py --build "$build" --tools "$tools" --out "$out.json" "${extra[@]}" | tee "$out.txt"
+python3 bench/driver.py --build "$build" --tools "$tools" --out "$out.json" "${extra[@]}" "$@" | tee "$out.txt"
 echo "bench: figures in $out.json" >&2

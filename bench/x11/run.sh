@@ -36,6 +36,8 @@ tools="${BENCH_BUILD:-build-bench}/bench-x11"
 
 # shellcheck source=bench/packages.sh
 source bench/packages.sh
+# shellcheck source=bench/x11/server.sh
+source bench/x11/server.sh
 
 ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev libxft-dev x11-utils fontconfig ||
   { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, libxft-dev, x11-utils, fontconfig" >&2; exit 1; }
@@ -68,17 +70,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cookie=$(mcookie)
-xauth -q -f "$work/server.auth" add :0 . "$cookie" 2>/dev/null
-mkfifo "$work/displayfd"
-# The server and the measured programs run niced alike: the machine may be
-# shared.
-nice -n 5 Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp -noreset -dpi 96 \
-  3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-server=$!
-read -r -t 10 number <"$work/displayfd" || { echo "bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number" XAUTHORITY="$work/client.auth"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie" 2>/dev/null
+start_private_server "$work" || exit 1
 
 # One run of one peer: prints its JSON line. The environment is the same
 # for all: no session bus, no accessibility bus, a plain shell for xterm.

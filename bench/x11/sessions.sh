@@ -40,6 +40,8 @@ tools="${BENCH_BUILD:-build-bench}/bench-x11"
 
 # shellcheck source=bench/packages.sh
 source bench/packages.sh
+# shellcheck source=bench/x11/server.sh
+source bench/x11/server.sh
 ensure_packages gcc python3 xvfb xauth libx11-dev libxdamage-dev libxtst-dev x11-utils xdotool xterm ||
   { echo "bench: needs gcc, python3, xvfb, xauth, libx11-dev, libxdamage-dev, libxtst-dev, x11-utils, xdotool, xterm" >&2; exit 1; }
 mkdir -p "$tools"
@@ -54,15 +56,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cookie=$(mcookie)
-xauth -q -f "$work/server.auth" add :0 . "$cookie" 2>/dev/null
-mkfifo "$work/displayfd"
-nice -n 5 Xvfb -displayfd 3 -auth "$work/server.auth" -screen 0 1024x768x24 -nolisten tcp -noreset -dpi 96 \
-  3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-server=$!
-read -r -t 10 number <"$work/displayfd" || { echo "bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number" XAUTHORITY="$work/client.auth"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie" 2>/dev/null
+start_private_server "$work" || exit 1
 export FONTCONFIG_FILE="$PWD/tests/e2e/x11_fonts.conf" XDG_CACHE_HOME="$work/cache"
 fc-cache >/dev/null 2>&1 || true
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "display/x11/desktop_message.h"
+
 namespace platform::display::x11 {
 namespace {
 
@@ -209,14 +211,8 @@ void ProgramWindows::Found(int pid, Window window, Clock::time_point now) {
 }
 
 void ProgramWindows::SendActive(Window window, Time time) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = x_.atoms.netActiveWindow;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager: the user's own choice
-  event.xclient.data.l[1] = static_cast<long>(time);
-  XSendEvent(x_.display, x_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // From a pager (2): the user's own choice.
+  SendToDesktop(x_, window, x_.atoms.netActiveWindow, {2, static_cast<long>(time)});
 }
 
 bool ProgramWindows::Activate(int pid) {
@@ -262,10 +258,10 @@ bool ProgramWindows::Close(int pid) {
       XFree(protocols);
     }
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.format = 32;
   if (deletable) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.format = 32;
     event.xclient.window = window;
     event.xclient.message_type = x_.atoms.wmProtocols;
     event.xclient.data.l[0] = static_cast<long>(x_.atoms.wmDeleteWindow);
@@ -273,12 +269,8 @@ bool ProgramWindows::Close(int pid) {
     ErrorTrap trap(x_.display);
     XSendEvent(x_.display, window, False, NoEventMask, &event);
   } else {
-    event.xclient.window = window;
-    event.xclient.message_type = netCloseWindow_;
-    event.xclient.data.l[0] = static_cast<long>(x_.lastEventTime);
-    event.xclient.data.l[1] = 2;  // from a pager
-    XSendEvent(x_.display, x_.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    // From a pager (2).
+    SendToDesktop(x_, window, netCloseWindow_, {static_cast<long>(x_.lastEventTime), 2});
   }
   XFlush(x_.display);
   return true;

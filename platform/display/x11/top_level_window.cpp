@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/x11/desktop_message.h"
 #include "display/x11/latin1.h"
 #include "display/x11/look_colours.h"
 #include "display/x11/pixel_painter.h"
@@ -176,18 +177,12 @@ void TopLevelWindow::SetStates() {
 
 // A state of a mapped window changes by a message to the desktop.
 void TopLevelWindow::SendState(Atom state, bool on) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window_;
-  event.xclient.message_type = x_.atoms.netWmState;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = on ? kStateAdd : kStateRemove;
-  event.xclient.data.l[1] = static_cast<long>(state);
-  event.xclient.data.l[2] = state == x_.atoms.netWmStateMaximizedVert
-                                ? static_cast<long>(x_.atoms.netWmStateMaximizedHorz)
-                                : 0;
-  event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(x_.display, x_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  long second = state == x_.atoms.netWmStateMaximizedVert
+                    ? static_cast<long>(x_.atoms.netWmStateMaximizedHorz)
+                    : 0;
+  // From an application (1).
+  SendToDesktop(x_, window_, x_.atoms.netWmState,
+                {on ? kStateAdd : kStateRemove, static_cast<long>(state), second, 1});
 }
 
 void TopLevelWindow::Update(const TopLevel& state, Window ownerXid) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display/x11/desktop_identity.h"
+#include "display/x11/desktop_message.h"
 #include "display/x11/key_translation.h"
 #include "display/x11/pixel_painter.h"
 #include "display/x11/users_locale.h"
@@ -175,14 +176,9 @@ void X11Display::ActivateTopLevel(uint32_t id) {
   TopLevelWindow& window = *found->second;
   ::Display* d = connection_.display;
   XRaiseWindow(d, window.Xid());
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window.Xid();
-  event.xclient.message_type = connection_.atoms.netActiveWindow;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // from an application
-  event.xclient.data.l[1] = static_cast<long>(connection_.lastEventTime);
-  XSendEvent(d, connection_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // From an application (1).
+  SendToDesktop(connection_, window.Xid(), connection_.atoms.netActiveWindow,
+                {1, static_cast<long>(connection_.lastEventTime)});
   // A window not mapped yet cannot take the keyboard: it takes it when it
   // maps (a desktop without a window manager gives it no other way).
   focusOnMap_ = window.IsMapped() ? 0 : id;
