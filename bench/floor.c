@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,6 +49,15 @@ static int spawn_and_wait(char *stamp, char *file) {
 }
 
 static int on_keys(char *stamp, char *file) {
+  /* Keys one at a time, unechoed, as the launcher's terminal gives them
+   * (a terminal in its line mode would hold the key until a newline). */
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  }
   static const char ready[] = "READY\r\n";
   if (write(STDOUT_FILENO, ready, sizeof ready - 1) != (ssize_t)(sizeof ready - 1)) return 1;
   char key;
