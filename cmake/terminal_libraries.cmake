@@ -22,8 +22,20 @@ function(quintrel_archive_beside out name beside)
   endif()
 endfunction()
 
+# The archives are linked in 64-bit builds only, where they are measured and
+# tested: a 32-bit build's terminal tests crashed with i386's static ncurses
+# (under the emulator the test command runs them in), so a 32-bit build
+# links the shared libraries.
+set(quintrel_archives_usable TRUE)
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(quintrel_archives_usable FALSE)
+  if(QUINTREL_STATIC_CURSES OR QUINTREL_STATIC_VTERM)
+    message(STATUS "A 32-bit build: ncursesw, tinfo and libvterm are linked as shared libraries")
+  endif()
+endif()
+
 set(QUINTREL_CURSES_LIBRARIES ${CURSES_LIBRARIES})
-if(QUINTREL_STATIC_CURSES)
+if(QUINTREL_STATIC_CURSES AND quintrel_archives_usable)
   quintrel_archive_beside(curses_archive ncursesw "${CURSES_NCURSES_LIBRARY}")
   quintrel_archive_beside(tinfo_archive tinfo "${CURSES_NCURSES_LIBRARY}")
   if(curses_archive AND tinfo_archive)
@@ -36,7 +48,7 @@ if(QUINTREL_STATIC_CURSES)
 endif()
 
 set(QUINTREL_VTERM_LIBRARIES PkgConfig::VTERM)
-if(QUINTREL_STATIC_VTERM)
+if(QUINTREL_STATIC_VTERM AND quintrel_archives_usable)
   list(GET VTERM_LINK_LIBRARIES 0 vterm_library)
   quintrel_archive_beside(vterm_archive vterm "${vterm_library}")
   if(vterm_archive)

@@ -113,11 +113,13 @@ e2e_expect_exit 143
 e2e_expect_terminal_restored
 
 # A library that makes one thread of the program fault: the dialog thread
-# when it sounds the alarm, the reaper thread when it reaps a child.
+# when it starts a program, the reaper thread when it reaps a child (calls
+# of the C library, which the programs link dynamically).
 cat >"$E2E_DIR/fault.c" <<'C'
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -130,10 +132,14 @@ static int chosen(const char *where) {
 
 static void fault(void) { *(volatile int *)0 = 1; }
 
-int beep(void) {
+int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
+                const posix_spawnattr_t *attributes, char *const argv[], char *const envp[]) {
   if (chosen("dialog")) fault();
-  int (*next)(void) = (int (*)(void))dlsym(RTLD_NEXT, "beep");
-  return next != NULL ? next() : 0;
+  int (*next)(pid_t *, const char *, const posix_spawn_file_actions_t *, const posix_spawnattr_t *,
+              char *const[], char *const[]) =
+      (int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
+               const posix_spawnattr_t *, char *const[], char *const[]))dlsym(RTLD_NEXT, "posix_spawn");
+  return next(pid, path, actions, attributes, argv, envp);
 }
 
 int waitid(idtype_t type, id_t id, siginfo_t *info, int options) {
@@ -151,7 +157,8 @@ for thread in dialog reaper; do
   e2e_start "$program" LD_PRELOAD="$E2E_DIR/fault.so" E2E_FAULT_IN=$thread
   e2e_wait_for "QUINTREL"
   e2e_type "/bin/true"
-  [ "$thread" = reaper ] && e2e_click_text "Presentation Manager"
+  e2e_click_text "Presentation Manager"
+  [ "$thread" = dialog ] && e2e_click_text "DosStartSession"
   e2e_keys M-r
   e2e_expect_exit 139
   e2e_expect_terminal_restored

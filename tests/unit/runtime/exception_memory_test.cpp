@@ -7,6 +7,8 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,7 +155,17 @@ TEST(ExceptionMemory, NestedExceptionsKeepEachOther) {
 }
 
 TEST(ExceptionMemoryDeathTest, AnExceptionIsThrownAndCaughtWhenTheHeapHasNothingLeft) {
-  EXPECT_EXIT(ThrowWithTheHeapExhausted(), ::testing::ExitedWithCode(0), "");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ThrowWithTheHeapExhausted();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  // A 32-bit build runs its tests under an emulator, whose address-space
+  // limit is its host's: its heap cannot be exhausted so.
+  if (WEXITSTATUS(status) == 4 && sizeof(void*) == 4)
+    GTEST_SKIP() << "the heap could not be exhausted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit; 4: the heap still had room; 5: not caught";
 }
 
 TEST(ExceptionMemoryDeathTest, AnExceptionNothingCanHoldEndsTheProgram) {
