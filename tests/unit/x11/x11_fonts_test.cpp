@@ -12,26 +12,32 @@ namespace {
 
 using platform::display::x11::FontRequest;
 
-TEST(X11FontsTest, CharBoxOfTheFontAtNinetySixDpi) {
+// One family a case, each case a process of its own: a display opened
+// again in the same process is what the programs never do.
+class X11FontsCharBoxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(X11FontsCharBoxTest, CharBoxOfTheFontAtNinetySixDpi) {
   XvfbServer server;
   ASSERT_TRUE(server.Running());
-  struct FontCase {
-    const char* family;
-  };
-  for (const FontCase& c : {FontCase{"DejaVu Sans"}, FontCase{"No Such Family Anywhere"}}) {
-    SCOPED_TRACE(c.family);
-    std::string error;
-    FontRequest request;
-    request.family = c.family;
-    auto display = X11Display::Open(error, server.Name().c_str(), request);
-    ASSERT_TRUE(display) << error;
-    platform::display::Size box = display->CharBox();
-    EXPECT_GE(box.cx, 5);
-    EXPECT_LE(box.cx, 9);
-    EXPECT_GE(box.cy, 12);
-    EXPECT_LE(box.cy, 20);
-  }
+  std::string error;
+  FontRequest request;
+  request.family = GetParam();
+  auto display = X11Display::Open(error, server.Name().c_str(), request);
+  ASSERT_TRUE(display) << error;
+  platform::display::Size box = display->CharBox();
+  EXPECT_GE(box.cx, 5);
+  EXPECT_LE(box.cx, 9);
+  EXPECT_GE(box.cy, 12);
+  EXPECT_LE(box.cy, 20);
 }
+
+// A family that exists, and one that falls back through fontconfig.
+INSTANTIATE_TEST_SUITE_P(Families, X11FontsCharBoxTest,
+                         ::testing::Values("DejaVu Sans", "No Such Family Anywhere"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? std::string("Existing")
+                                                  : std::string("Missing");
+                         });
 
 // The font fontconfig chose is remembered: the next start opens it without
 // fontconfig's configuration, at the same character box; a different size
