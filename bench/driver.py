@@ -1015,7 +1015,7 @@ def main():
     byname = {p.name: p for p in progs}
     tmp = tempfile.mkdtemp(prefix="quintrel-bench.")
     result = {"machine": machine(), "note": args.note, "programs": [p.name for p in progs],
-              "settings": vars(args)}
+              "settings": kept_settings(args)}
     t_begin = time.monotonic()
 
     def say(what):
@@ -1126,6 +1126,21 @@ def main():
         json.dump(result, f, indent=1)
     print(table(result))
     subprocess.run(["rm", "-rf", tmp])
+
+
+def kept_settings(args):
+    """The settings as a kept result records them: an absolute path by its
+    file's name only (where it was on the measuring machine tells a reader
+    nothing)."""
+    def name(value):
+        if isinstance(value, str):
+            key, eq, path = value.rpartition("=")
+            if os.path.isabs(path):
+                return key + eq + os.path.basename(path.rstrip("/"))
+        if isinstance(value, list):
+            return [name(v) for v in value]
+        return value
+    return {k: name(v) for k, v in vars(args).items()}
 
 
 def machine():
