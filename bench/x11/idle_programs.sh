@@ -15,15 +15,6 @@ count=${2:-10}
 span=${3:-5}
 xterm_path=$(command -v xterm) || { echo "xterm is not installed" >&2; exit 77; }
 
-pixel_x() { echo $((($1 * 7 + 2) / 4)); }
-pixel_y() { echo $((((148 - $1) * 15 + 4) / 8)); }
-click_control() {
-  local x y
-  x=$(($(pixel_x "$1") + 6))
-  y=$(($(pixel_y $(($2 + $4))) + ($4 * 15 / 8) / 2))
-  x11_focus "$dialog"
-  xdotool mousemove --window "$dialog" "$x" "$y" click 1 || x11_fail "cannot click at $x,$y"
-}
 # wait_window NAME: a visible window titled NAME exactly, in X11_WINDOW.
 wait_window() {
   local deadline=$((SECONDS + X11_TIMEOUT)) found

@@ -223,12 +223,7 @@ void Selected(std::string text) {
 
 // Ctrl+Shift+C, as terminal emulators on a desktop copy.
 bool IsCopyKey(USHORT flags, USHORT vk, USHORT ch) {
-  pm::KeyPress press;
-  if ((flags & KC_VIRTUALKEY) != 0) press.vk = vk;
-  if ((flags & KC_CHAR) != 0) press.ch = static_cast<char>(ch & 0xff);
-  press.shift = (flags & KC_SHIFT) != 0;
-  press.ctrl = (flags & KC_CTRL) != 0;
-  press.alt = (flags & KC_ALT) != 0;
+  pm::KeyPress press = pm::KeyPressOf(MPFROMSHORT(flags), MPFROM2SHORT(ch, vk));
   const pm::KeyRow* row = pm::FindKey(pm::KeyPlace::SessionWindow, press);
   return row != nullptr && row->action == pm::KeyAction::CopySelection;
 }
