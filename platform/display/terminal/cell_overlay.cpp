@@ -24,10 +24,6 @@ int ToSink(int byte) {
   return byte;
 }
 
-const char* Capability(const char* name) { return StringCapability(name); }
-
-bool Flag(const char* name) { return FlagCapability(name); }
-
 void Put(const char* capability) {
   if (capability != nullptr) tputs(capability, 1, ToSink);
 }
@@ -48,14 +44,14 @@ int RgbValue(uint32_t colour) {
 }  // namespace
 
 void CellOverlay::Init(ColourDepth depth) {
-  strikeOn_ = Capability("smxx");
-  normal_ = Capability("sgr0");
-  cup_ = Capability("cup");
+  strikeOn_ = StringCapability("smxx");
+  normal_ = StringCapability("sgr0");
+  cup_ = StringCapability("cup");
   // Without a way back to normal or to a cell, nothing is written.
   bool usable = cup_ != nullptr && normal_ != nullptr;
   strike_ = usable && strikeOn_ != nullptr;
   trueColour_ = usable && depth == ColourDepth::DirectSgr;
-  lastCellScrolls_ = Flag("am") && !Flag("xenl");
+  lastCellScrolls_ = FlagCapability("am") && !FlagCapability("xenl");
   cells_.clear();
 }
 

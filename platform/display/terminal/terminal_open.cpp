@@ -86,8 +86,6 @@ void ReleaseFiles(TerminalConnection& connection) {
   connection.ownsFiles = false;
 }
 
-const char* Capability(const char* name) { return StringCapability(name); }
-
 // The terminal's description is read once, by newterm(). Until its screen
 // has once been left and resumed, ncurses sends every cursor movement out
 // in a write of its own; it is left at once, before anything is drawn, so
@@ -108,7 +106,7 @@ bool StartScreen(TerminalConnection& connection, std::string& error) {
   // A dialog cannot be drawn where the cursor cannot be placed (TERM=dumb
   // and other glass terminals): refused before anything is sent, with the
   // modes that newterm() changed given back.
-  if (Capability("cup") == nullptr) {
+  if (StringCapability("cup") == nullptr) {
     delscreen(connection.screen);
     connection.screen = nullptr;
     tcsetattr(connection.inFd, TCSANOW, &connection.saved);
@@ -131,7 +129,7 @@ size_t PaddingLength(const char* text) {
 // A capability's bytes without the padding of slow terminals, which is a
 // delay for tputs() and would be text for the terminal.
 void AppendCapability(std::string& bytes, const char* name) {
-  const char* value = Capability(name);
+  const char* value = StringCapability(name);
   if (value == nullptr) return;
   while (*value != '\0') {
     size_t padding = PaddingLength(value);
@@ -147,7 +145,8 @@ void AppendCapability(std::string& bytes, const char* name) {
 // reports the mouse the xterm way, as the terminals that know bracketed
 // paste do; others are not sent what they might show as text.
 bool KnowsBracketedPaste(const TerminalConnection& connection) {
-  return Capability("BE") != nullptr || (connection.mouse && Capability("kmous") != nullptr);
+  return StringCapability("BE") != nullptr ||
+         (connection.mouse && StringCapability("kmous") != nullptr);
 }
 
 void WriteAll(int fd, const char* bytes) {
